@@ -1,0 +1,366 @@
+// The window toolkit the editor and its controls stand on: views, windows,
+// screens, colours, images, bundle resources and mouse events, drawn with
+// cairo. This header is the toolkit's whole surface.
+//
+// Model: views form trees with the origin of each view at its lower-left
+// corner and y growing upward, in points (32-bit floats). A view marks itself
+// with setNeedsDisplay(true); nothing is drawn then and there: the next
+// display pass of its window (pumpEvents, Window::display, or renderView for
+// a tree outside any window) calls drawRect back to front over the marked
+// views. Marks made while a pass draws are kept for the next pass. Mouse
+// events go to the frontmost view under the pointer; the view that took the
+// press keeps the drag until the release.
+//
+// Where pixels go is the backend's business (backend.h): the offscreen one
+// draws into image surfaces, the X11 one into windows of the X server. Views,
+// images and the drawing path are the same for both.
+//
+// Threads: the toolkit belongs to the user-interface thread, the one that
+// opened the editor. No call here may be made from the audio thread.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tk {
+
+// ---------------------------------------------------------------- geometry
+
+struct Point {
+    float x = 0;
+    float y = 0;
+};
+
+struct Size {
+    float width = 0;
+    float height = 0;
+};
+
+struct Rect {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+
+    bool isEmpty() const { return !(width > 0 && height > 0); }
+    bool contains(Point p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The zero rectangle: as a source rectangle it stands for the whole image.
+inline constexpr Rect ZeroRect{};
+
+// ------------------------------------------------------------------ colour
+
+struct Color {
+    float red = 0;
+    float green = 0;
+    float blue = 0;
+    float alpha = 0;
+
+    static Color clearColor() { return {0, 0, 0, 0}; }
+    static Color blackColor() { return {0, 0, 0, 1}; }
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+// ------------------------------------------------------------------ images
+
+enum class CompositingOperation : int32_t {
+    Copy = 1,        // replaces the destination's pixels, alpha included
+    SourceOver = 2,  // blends over what lies beneath
+};
+
+// The cairo context of the drawRect in progress, with the view's own
+// coordinates set up (origin lower-left, y up, 1 unit = 1 point) and clipped
+// to the area being drawn. Null outside a display pass.
+cairo_t* currentContext();
+
+// An image made by reference to a file: the pixels are read at the first draw
+// (or the first pixelSize). A file that is missing or unreadable makes an
+// image that draws nothing; nothing is reported.
+class Image {
+public:
+    static std::shared_ptr<Image> initByReferencingFile(const std::string& path);
+    ~Image();
+
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Decodes if needed. False when the file could not be read.
+    bool isValid() const;
+    // In pixels; 0 by 0 for an invalid image.
+    Size pixelSize() const;
+
+    // Draws the source part (ZeroRect: the whole image) scaled into dst of the
+    // current drawing context, with the operation, at the opacity `fraction`.
+    void drawInRect(Rect dst, Rect src, CompositingOperation op, float fraction) const;
+
+private:
+    explicit Image(std::string path);
+    struct Decoded;
+    std::string path_;
+    mutable std::unique_ptr<Decoded> decoded_;
+};
+
+using ImagePtr = std::shared_ptr<Image>;
+
+// ----------------------------------------------------------------- bundles
+
+// A bundle folder: NAME.vst/Contents/{x86_64-linux,Resources}.
+class Bundle {
+public:
+    // The bundle that holds the code this toolkit is linked into: found from
+    // the code's own address (never from the host's executable or the working
+    // directory). An empty bundle when the code is not inside one.
+    static Bundle bundleForClass();
+    // A bundle by its folder (NAME.vst), for tools and tests.
+    static Bundle bundleWithPath(std::string bundlePath);
+
+    const std::string& bundlePath() const { return path_; }
+    std::string resourcePath() const;  // bundlePath/Contents/Resources
+    // An image of any type the toolkit reads (.png), or "" when there is none.
+    std::string pathForImageResource(const std::string& name) const;
+    // The file name.type in the resources, or "" when there is none.
+    std::string pathForResource(const std::string& name, const std::string& type) const;
+
+private:
+    std::string path_;
+};
+
+// ------------------------------------------------------------------ events
+
+class Window;
+
+enum class EventType { MouseDown, MouseDragged, MouseUp };
+
+class Event {
+public:
+    Event(EventType type, Point locationInWindow, Window* window = nullptr)
+        : type_(type), location_(locationInWindow), window_(window) {}
+    EventType type() const { return type_; }
+    // Points in the coordinates of the window's content (origin lower-left).
+    Point locationInWindow() const { return location_; }
+    Window* window() const { return window_; }
+
+private:
+    EventType type_;
+    Point location_;
+    Window* window_;
+};
+
+// ------------------------------------------------------------------- views
+
+class Layer {
+public:
+    void setBackgroundColor(Color c) { background_ = c; }
+    Color backgroundColor() const { return background_; }
+    void setCornerRadius(float r) { cornerRadius_ = r; }
+    float cornerRadius() const { return cornerRadius_; }
+
+private:
+    Color background_ = Color::clearColor();
+    float cornerRadius_ = 0;
+};
+
+class View : public std::enable_shared_from_this<View> {
+public:
+    explicit View(Rect frame);  // initWithFrame:
+    virtual ~View();
+
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    Rect frame() const { return frame_; }
+    void setFrame(Rect frame);
+    Rect bounds() const { return {0, 0, frame_.width, frame_.height}; }
+
+    View* superview() const { return superview_; }
+    // The window whose content holds this view, or null.
+    Window* window() const;
+    const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+
+    // In front of all other children. A child that has a parent leaves it first.
+    void addSubview(std::shared_ptr<View> child);
+    // addSubview:positioned:below relativeTo:none: behind all other children.
+    void addSubviewBelowAll(std::shared_ptr<View> child);
+    void removeFromSuperview();
+
+    // Marks the whole view for the next display pass (false clears the mark).
+    void setNeedsDisplay(bool flag);
+    bool needsDisplay() const { return needsDisplay_; }
+
+    // Drawing, in the view's own coordinates into currentContext().
+    virtual void drawRect(Rect dirtyRect);
+
+    // Mouse. The defaults do nothing.
+    virtual void mouseDown(const Event& event);
+    virtual void mouseDragged(const Event& event);
+    virtual void mouseUp(const Event& event);
+    virtual bool acceptsFirstMouse(const Event* event);  // default false
+    virtual bool mouseDownCanMoveWindow() const;         // default true
+
+    // convertPoint:fromView:none: a point in window coordinates into this
+    // view's. Outside a window the root of the view's tree stands for the
+    // window's content.
+    Point convertPointFromWindow(Point p) const;
+    Point convertPointToWindow(Point p) const;
+
+    // The frontmost view at p (in this view's superview's coordinates), this
+    // view or a descendant, or null.
+    View* hitTest(Point p);
+
+    void setWantsLayer(bool flag);
+    bool wantsLayer() const { return wantsLayer_; }
+    Layer* layer() { return wantsLayer_ ? &layer_ : nullptr; }
+
+private:
+    friend class DisplayPass;
+    void insertSubview(std::shared_ptr<View> child, bool atBack);
+
+    Rect frame_;
+    View* superview_ = nullptr;
+    Window* hostWindow_ = nullptr;  // set on a window's content view only
+    std::vector<std::shared_ptr<View>> subviews_;
+    bool needsDisplay_ = true;
+    bool wantsLayer_ = false;
+    Layer layer_;
+};
+
+using ViewPtr = std::shared_ptr<View>;
+
+// ----------------------------------------------------------------- screens
+
+class Screen {
+public:
+    explicit Screen(Rect frame) : frame_(frame) {}
+    Rect frame() const { return frame_; }
+    // The screen that holds the key window, or the first: null with no screen.
+    static std::shared_ptr<Screen> mainScreen();
+    static std::vector<std::shared_ptr<Screen>> screens();
+
+private:
+    Rect frame_;
+};
+
+using ScreenPtr = std::shared_ptr<Screen>;
+
+// ----------------------------------------------------------------- windows
+
+enum WindowStyleMask : uint32_t {
+    WindowStyleTitled = 1 << 0,
+    WindowStyleClosable = 1 << 1,
+    WindowStyleMiniaturizable = 1 << 2,
+    WindowStyleResizable = 1 << 3,
+};
+
+enum BackingStoreType : int32_t { BackingStoreBuffered = 2 };
+
+// CGWindowLevelForKey: key 5 is the floating-window level.
+int32_t windowLevelForKey(int32_t key);
+inline constexpr int32_t kFloatingWindowLevelKey = 5;
+
+class NativeWindow;  // the backend's side of a window (backend.h)
+
+class Window : public std::enable_shared_from_this<Window> {
+public:
+    // initWithContentRect:styleMask:backing:defer:screen:. The content
+    // rectangle is in screen coordinates, origin lower-left; the frame adds
+    // the title bar of a titled window.
+    static std::shared_ptr<Window> create(Rect contentRect, uint32_t styleMask, int32_t backing,
+                                          bool defer, ScreenPtr screen);
+    // initWithWindowRef:. A window only for a handle that is a window
+    // reference (windowRef() of a live window); null for anything else
+    // (a parent view's handle, an X11 window id, null). Never dereferences
+    // an unknown handle.
+    static std::shared_ptr<Window> initWithWindowRef(void* handle);
+    virtual ~Window();
+
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // A handle of the kind a host passes for its own window (floating mode).
+    void* windowRef();
+
+    Rect frame() const { return frame_; }
+    Rect contentRect() const;  // the frame less the title bar
+    void setFrame(Rect frame, bool display, bool animate);
+    uint32_t styleMask() const { return styleMask_; }
+
+    View* contentView() const { return contentView_.get(); }
+    void setContentView(ViewPtr view);
+
+    void setLevel(int32_t level);
+    int32_t level() const { return level_; }
+    void setBackgroundColor(Color c);
+    Color backgroundColor() const { return background_; }
+    void setOpaque(bool opaque);
+    bool isOpaque() const { return opaque_; }
+
+    // Draws every marked view now.
+    void display();
+    void setAutodisplay(bool flag) { autodisplay_ = flag; }
+    bool isAutodisplay() const { return autodisplay_; }
+
+    void makeKeyAndOrderFront(void* sender);
+    void orderOut(void* sender);
+    bool isVisible() const { return visible_; }
+    // Removes the window from the screen for good. Subclasses extend it and
+    // call the base; the user's close button runs it too.
+    virtual void close();
+    bool isClosed() const { return closed_; }
+
+    // Delivers a mouse event at a point of the content (points, origin
+    // lower-left) as the toolkit does for real input: the press goes to the
+    // frontmost view under it, which keeps the drag until the release.
+    void sendMouseEvent(EventType type, Point locationInWindow);
+
+    NativeWindow* native() const { return native_.get(); }
+
+protected:
+    Window(Rect contentRect, uint32_t styleMask);
+
+private:
+    friend class Backend;
+    Rect frame_;
+    uint32_t styleMask_;
+    ViewPtr contentView_;
+    int32_t level_ = 0;
+    Color background_ = Color::clearColor();
+    bool opaque_ = true;
+    bool autodisplay_ = false;
+    bool visible_ = false;
+    bool closed_ = false;
+    View* mouseOwner_ = nullptr;  // the view that took the press
+    std::unique_ptr<NativeWindow> native_;
+};
+
+using WindowPtr = std::shared_ptr<Window>;
+
+// ------------------------------------------------- handles and the event pump
+
+// A host's editor handle that names a parent view: a view's handleForView(),
+// or, on a backend with native windows, a native window id (which becomes a
+// view standing for that window, with a window of its own whose content is
+// itself). Null for null and for anything the toolkit cannot take as a view.
+ViewPtr viewForHandle(void* handle);
+// A handle that viewForHandle() turns back into this view while it lives.
+void* handleForView(View& view);
+
+// The user-interface thread's pump, driven by the host's idle request:
+// never blocks. Delivers the input that is waiting, then runs one display
+// pass over every visible window that has marked views.
+void pumpEvents();
+
+// Draws a view tree outside any window into a new ARGB image surface, at
+// `scale` pixels per point (the caller destroys it). Used by tools and tests.
+cairo_surface_t* renderView(View& root, double scale);
+
+}  // namespace tk
