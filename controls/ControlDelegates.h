@@ -1,0 +1,37 @@
+// What a control asks of its controller, and nothing more. Each control talks
+// to its controller through one message over a plain, non-owning pointer; the
+// controller (KnobDelegate10) implements these interfaces, and tests put a
+// small recorder in its place to watch what a control reports.
+//
+// A knob's control point calls knobUpdatedWithIndex once for every change of
+// its value during a drag, with
+//   index  - the new value (0..N),
+//   value  - the entry at that position of the control point's value list
+//            (ControlPoint10::data(); the controller gives the numbers 0..99),
+//   object - the knob (the control point's superview).
+// A sample-rate button calls updateGroupButtons with its own button type on
+// every mouse-down, whether it is on or off; the controller sets the state of
+// every button of the group and asks each to redraw.
+//
+// Both are called on the user-interface thread, from inside mouse handling.
+#pragma once
+
+#include <cstdint>
+
+namespace tk {
+class View;
+}
+
+struct KnobDelegate {
+    virtual void knobUpdatedWithIndex(int32_t index, int32_t value, tk::View* object) = 0;
+
+protected:
+    ~KnobDelegate() = default;
+};
+
+struct GroupButtonDelegate {
+    virtual void updateGroupButtons(int32_t code) = 0;
+
+protected:
+    ~GroupButtonDelegate() = default;
+};
