@@ -1,0 +1,66 @@
+#include "tools/render/Progress.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBarWidth = 30;
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+
+}  // namespace
+
+Progress::Progress(std::FILE* out, int64_t totalFrames, int sampleRate)
+    : out_(out),
+      totalFrames_(totalFrames),
+      sampleRate_(sampleRate),
+      enabled_(sampleRate > 0 && isatty(fileno(out)) &&
+               static_cast<double>(totalFrames) / sampleRate > kMinSeconds),
+      started_(std::chrono::steady_clock::now()),
+      lastDrawn_(started_) {
+    if (enabled_) draw(0);
+}
+
+std::string Progress::line(int64_t doneFrames, int64_t totalFrames, int sampleRate,
+                           double elapsedSeconds) {
+    double fraction = totalFrames > 0 ? std::min(1.0, double(doneFrames) / double(totalFrames)) : 0;
+    int filled = static_cast<int>(fraction * kBarWidth);
+    std::string bar(static_cast<size_t>(filled), '#');
+    bar.append(static_cast<size_t>(kBarWidth - filled), '-');
+
+    double doneSeconds = double(doneFrames) / sampleRate;
+    char speed[32] = "";
+    if (elapsedSeconds > 0 && doneFrames > 0) {
+        std::snprintf(speed, sizeof speed, "  %.0fx real time", doneSeconds / elapsedSeconds);
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "[%s] %3d%%  %.1f s of %.1f s%s", bar.c_str(),
+                  static_cast<int>(fraction * 100), doneSeconds, double(totalFrames) / sampleRate,
+                  speed);
+    return text;
+}
+
+void Progress::draw(int64_t doneFrames) {
+    double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    // Clears to the end of the line: a shorter line leaves no tail behind.
+    std::fprintf(out_, "\r%s\033[K", line(doneFrames, totalFrames_, sampleRate_, elapsed).c_str());
+    std::fflush(out_);
+}
+
+void Progress::update(int64_t doneFrames) {
+    if (!enabled_) return;
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastDrawn_ < kRedrawInterval) return;
+    lastDrawn_ = now;
+    draw(doneFrames);
+}
+
+void Progress::finish(int64_t doneFrames) {
+    if (!enabled_) return;
+    draw(doneFrames);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+    enabled_ = false;
+}
