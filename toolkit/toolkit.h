@@ -123,6 +123,10 @@ public:
     static Bundle bundleForClass();
     // A bundle by its folder (NAME.vst), for tools and tests.
     static Bundle bundleWithPath(std::string bundlePath);
+    // For executables that are not inside a bundle (tests, tools): from now
+    // on bundleForClass() answers this folder; "" goes back to the code's
+    // own address. Read from nothing else (no environment variable).
+    static void setBundleForClassOverride(std::string bundlePath);
 
     const std::string& bundlePath() const { return path_; }
     std::string resourcePath() const;  // bundlePath/Contents/Resources
@@ -223,6 +227,7 @@ public:
 
 private:
     friend class DisplayPass;
+    friend class Window;
     void insertSubview(std::shared_ptr<View> child, bool atBack);
 
     Rect frame_;
@@ -319,8 +324,11 @@ public:
 
     // Delivers a mouse event at a point of the content (points, origin
     // lower-left) as the toolkit does for real input: the press goes to the
-    // frontmost view under it, which keeps the drag until the release.
+    // frontmost view under it, which keeps the drag until the release. A
+    // press into a window that is not the key window makes it key and
+    // reaches the view only if the view accepts the first mouse.
     void sendMouseEvent(EventType type, Point locationInWindow);
+    bool isKeyWindow() const;
 
     NativeWindow* native() const { return native_.get(); }
 
@@ -329,17 +337,23 @@ protected:
 
 private:
     friend class Backend;
+    friend class DisplayPass;
+    // A window whose native side the backend hands in (a foreign window).
+    Window(Rect contentRect, uint32_t styleMask, std::unique_ptr<NativeWindow> native);
+    void registerLive();
+
     Rect frame_;
     uint32_t styleMask_;
     ViewPtr contentView_;
     int32_t level_ = 0;
     Color background_ = Color::clearColor();
     bool opaque_ = true;
-    bool autodisplay_ = false;
+    bool autodisplay_ = true;
     bool visible_ = false;
     bool closed_ = false;
-    View* mouseOwner_ = nullptr;  // the view that took the press
+    std::weak_ptr<View> mouseOwner_;  // the view that took the press
     std::unique_ptr<NativeWindow> native_;
+    cairo_surface_t* surface_ = nullptr;  // the backing image of the display passes
 };
 
 using WindowPtr = std::shared_ptr<Window>;

@@ -1,0 +1,21 @@
+// Screens come from the backend; the main one holds the key window.
+#include "toolkit/backend.h"
+#include "toolkit/internal.h"
+
+namespace tk {
+
+std::vector<std::shared_ptr<Screen>> Screen::screens() { return backend().screens(); }
+
+std::shared_ptr<Screen> Screen::mainScreen() {
+    auto all = screens();
+    if (all.empty()) return nullptr;
+    if (Window* key = detail::keyWindow()) {
+        Rect f = key->frame();
+        Point centre{f.x + f.width / 2, f.y + f.height / 2};
+        for (auto& s : all)
+            if (s->frame().contains(centre)) return s;
+    }
+    return all.front();
+}
+
+}  // namespace tk

@@ -1,0 +1,206 @@
+// Windows: frame and content, showing and closing, and the routing of mouse
+// events to the view that takes the press.
+#include "toolkit/backend.h"
+#include "toolkit/internal.h"
+#include "toolkit/toolkit.h"
+
+#include <algorithm>
+
+namespace tk {
+
+namespace {
+
+// The height AppKit gives a standard title bar.
+constexpr float kTitleBarHeight = 22;
+
+float titleHeight(uint32_t styleMask) {
+    return (styleMask & WindowStyleTitled) ? kTitleBarHeight : 0;
+}
+
+Window* gKeyWindow = nullptr;
+
+}  // namespace
+
+namespace detail {
+
+std::vector<Window*>& liveWindows() {
+    static std::vector<Window*> windows;
+    return windows;
+}
+
+bool isLiveWindow(const void* handle) {
+    if (!handle) return false;
+    auto& w = liveWindows();
+    return std::find(w.begin(), w.end(), handle) != w.end();
+}
+
+Window* keyWindow() { return gKeyWindow; }
+void setKeyWindow(Window* window) { gKeyWindow = window; }
+
+}  // namespace detail
+
+int32_t windowLevelForKey(int32_t key) {
+    // CoreGraphics' levels for the keys the editor can ask for: normal 0,
+    // floating 3, modal panel 8; anything else sits with the normal windows.
+    switch (key) {
+    case kFloatingWindowLevelKey:
+        return 3;
+    case 10:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+Window::Window(Rect contentRect, uint32_t styleMask)
+    : frame_{contentRect.x, contentRect.y, contentRect.width,
+             contentRect.height + titleHeight(styleMask)},
+      styleMask_(styleMask) {
+    registerLive();
+    native_ = backend().createNativeWindow(*this);
+}
+
+Window::Window(Rect contentRect, uint32_t styleMask, std::unique_ptr<NativeWindow> native)
+    : frame_{contentRect.x, contentRect.y, contentRect.width,
+             contentRect.height + titleHeight(styleMask)},
+      styleMask_(styleMask),
+      native_(std::move(native)) {
+    registerLive();
+}
+
+void Window::registerLive() {
+    detail::liveWindows().push_back(this);
+    auto content = std::make_shared<View>(Rect{0, 0, frame_.width, contentRect().height});
+    setContentView(content);
+}
+
+Window::~Window() {
+    auto& w = detail::liveWindows();
+    w.erase(std::remove(w.begin(), w.end(), this), w.end());
+    if (gKeyWindow == this) gKeyWindow = nullptr;
+    if (contentView_) contentView_->hostWindow_ = nullptr;
+    native_.reset();
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+std::shared_ptr<Window> Window::create(Rect contentRect, uint32_t styleMask, int32_t, bool,
+                                       ScreenPtr) {
+    return std::shared_ptr<Window>(new Window(contentRect, styleMask));
+}
+
+std::shared_ptr<Window> Window::initWithWindowRef(void* handle) {
+    if (!detail::isLiveWindow(handle)) return nullptr;
+    auto* window = static_cast<Window*>(handle);
+    if (window->closed_) return nullptr;
+    return window->weak_from_this().lock();
+}
+
+void* Window::windowRef() { return this; }
+
+Rect Window::contentRect() const {
+    float title = titleHeight(styleMask_);
+    float h = frame_.height > title ? frame_.height - title : 0;
+    return {frame_.x, frame_.y, frame_.width, h};
+}
+
+void Window::setFrame(Rect frame, bool display, bool) {
+    frame_ = frame;
+    Rect content = contentRect();
+    if (contentView_) {
+        contentView_->setFrame({0, 0, content.width, content.height});
+        contentView_->setNeedsDisplay(true);
+    }
+    if (native_) native_->setFrame(frame_);
+    if (display) this->display();
+}
+
+void Window::setContentView(ViewPtr view) {
+    if (contentView_) contentView_->hostWindow_ = nullptr;
+    contentView_ = std::move(view);
+    if (!contentView_) return;
+    contentView_->removeFromSuperview();
+    Rect content = contentRect();
+    contentView_->setFrame({0, 0, content.width, content.height});
+    contentView_->hostWindow_ = this;
+    contentView_->setNeedsDisplay(true);
+}
+
+void Window::setLevel(int32_t level) {
+    level_ = level;
+    if (native_) native_->setLevel(level);
+}
+
+void Window::setBackgroundColor(Color c) {
+    background_ = c;
+    if (contentView_) contentView_->setNeedsDisplay(true);
+}
+
+void Window::setOpaque(bool opaque) { opaque_ = opaque; }
+
+void Window::display() {
+    if (!closed_) detail::displayWindow(*this);
+}
+
+void Window::makeKeyAndOrderFront(void*) {
+    if (closed_) return;
+    visible_ = true;
+    gKeyWindow = this;
+    if (native_) native_->show();
+}
+
+void Window::orderOut(void*) {
+    visible_ = false;
+    if (gKeyWindow == this) gKeyWindow = nullptr;
+    if (native_) native_->hide();
+}
+
+void Window::close() {
+    if (closed_) return;
+    orderOut(nullptr);
+    closed_ = true;
+    mouseOwner_.reset();
+    native_.reset();
+}
+
+bool Window::isKeyWindow() const { return gKeyWindow == this; }
+
+void Window::sendMouseEvent(EventType type, Point locationInWindow) {
+    if (closed_) return;
+    Event event(type, locationInWindow, this);
+    if (type == EventType::MouseDown) {
+        mouseOwner_.reset();
+        View* hit = contentView_ ? contentView_->hitTest(locationInWindow) : nullptr;
+        bool wasKey = isKeyWindow();
+        gKeyWindow = this;
+        if (!hit) return;
+        if (!wasKey && !hit->acceptsFirstMouse(&event)) return;
+        // The view may go while it handles the press; the drag then ends.
+        mouseOwner_ = hit->weak_from_this();
+        hit->mouseDown(event);
+        return;
+    }
+    auto owner = mouseOwner_.lock();
+    if (!owner) return;
+    if (type == EventType::MouseDragged) {
+        owner->mouseDragged(event);
+    } else {
+        mouseOwner_.reset();
+        owner->mouseUp(event);
+    }
+}
+
+WindowPtr Backend::makeWindowWithNative(Rect contentRect, uint32_t styleMask,
+                                        std::unique_ptr<NativeWindow> native) {
+    return std::shared_ptr<Window>(new Window(contentRect, styleMask, std::move(native)));
+}
+
+void Backend::takeFrameFromPlatform(Window& window, Rect frame) {
+    window.frame_ = frame;
+    Rect content = window.contentRect();
+    if (window.contentView_) {
+        window.contentView_->setFrame({0, 0, content.width, content.height});
+        window.contentView_->setNeedsDisplay(true);
+    }
+}
+
+}  // namespace tk

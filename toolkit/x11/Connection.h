@@ -1,0 +1,79 @@
+// Our own connection to the X server, for the user-interface thread.
+//
+// A host hands us its window id, and sometimes its own Display*; we never use
+// the host's connection (it may live on another thread, and Xlib is not made
+// thread-safe here: XInitThreads is never called). Each user-interface thread
+// gets one lazily opened connection, shared by every X11 object on that thread
+// and closed when the last of them lets go, so that closing the connection also
+// takes every server resource of ours with it.
+//
+// Errors: the server answers a request about a window that is already gone
+// (the host destroyed its parent first) with BadWindow. Xlib's error handler is
+// process-wide and belongs to the host, so we install none: a per-connection
+// hook takes every error of our connection, counts it and keeps the last one,
+// and nothing else in the process sees it. Errors of other connections never
+// pass through it.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace tk::x11 {
+
+struct XErrorRecord {
+    unsigned long serial = 0;
+    uint8_t errorCode = 0;    // BadWindow, BadDrawable, ...
+    uint8_t requestCode = 0;  // the protocol request that failed
+    unsigned long resource = 0;
+};
+
+class Connection {
+public:
+    // The connection of the calling thread, opened now if it has none: null
+    // when no server can be reached (no DISPLAY, or it does not answer).
+    static std::shared_ptr<Connection> shared();
+    // The calling thread's connection if one is open, else null; opens none.
+    static std::shared_ptr<Connection> current();
+
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    Display* display() const { return display_; }
+    int screen() const { return screen_; }
+    ::Window root() const { return root_; }
+    Visual* visual() const { return visual_; }
+    int depth() const { return depth_; }
+
+    // Errors our hook has taken so far, and the last of them.
+    uint64_t errorCount() const { return errorCount_; }
+    XErrorRecord lastError() const { return lastError_; }
+
+    // Waits for the server to have answered everything sent so far, then tells
+    // whether any request since `errorCountBefore` failed. A round trip: only
+    // for the rare calls that must know (adopting a host's window).
+    bool failedSince(uint64_t errorCountBefore);
+
+    Atom wmProtocols;
+    Atom wmDeleteWindow;
+    Atom netWmState;
+    Atom netWmStateAbove;
+
+private:
+    explicit Connection(Display* display);
+    static int takeError(Display* display, struct _xError* error, XExtCodes* codes, int* ret);
+
+    Display* display_;
+    int screen_;
+    ::Window root_;
+    Visual* visual_;
+    int depth_;
+    uint64_t errorCount_ = 0;
+    XErrorRecord lastError_;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+}  // namespace tk::x11
