@@ -18,7 +18,7 @@
 class ControlPoint10 : public tk::View {
 public:
     // initWithFrame:withInsets:withControlPointDiameter:withControlPointColor:withPosition:
-    // Null when the view cannot be made (an empty frame).
+    // Null when no view can have the frame (a negative or non-finite size).
     static std::shared_ptr<ControlPoint10> initWithFrame(tk::Rect frame, int32_t insets,
                                                          int32_t controlPointDiameter,
                                                          tk::Color controlPointColor,

@@ -19,7 +19,7 @@ class FlatKnob10 : public tk::View {
 public:
     // initWithFrame:withInsets:withControlPointDiameter:withControlPointColor:
     // withKnobColor:withBackgroundColor:pointerToArray:. Null when the view
-    // cannot be made (an empty frame).
+    // cannot have the frame (a negative or non-finite size).
     static std::shared_ptr<FlatKnob10> initWithFrame(tk::Rect frame, int32_t insets,
                                                      int32_t controlPointDiameter,
                                                      tk::Color controlPointColor,
@@ -35,7 +35,8 @@ public:
 
     void drawRect(tk::Rect dirtyRect) override;
 
-    // The frame a value shows: v x 1.27 truncated, kept within the sequence.
+    // The frame a value shows: v x 1.27 truncated, kept within the sequence
+    // (-1 for an empty sequence).
     static int32_t frameForValue(int32_t v, size_t frameCount);
 
     int32_t insets() const { return _insets; }

@@ -1,0 +1,72 @@
+// KnobDelegate10: the controller of the editor's controls. It builds them
+// into the main view (background panel, five knobs, four sample-rate
+// buttons) with their starting values from the effect, turns their changes
+// into parameter changes for the main view, and applies the changes the
+// effect reports back to them.
+//
+// Conversions between a knob's integer value and a parameter, as the face
+// has always done them (they decide what a knob shows):
+//   at build     - parameter widened to double, x 100.0, truncated;
+//   when reported - parameter x 100.0f in single precision, truncated;
+//   to the effect - value / 100.0f, with 99 sent as 1.0.
+// So a parameter of 0.57 shows 56 when the editor opens and 57 when the
+// effect reports it later.
+//
+// The main view owns the controller; the controls are the main view's
+// children and hold plain pointers back to it. Everything here runs on the
+// user-interface thread: changes from other threads are carried over by the
+// editor object before they reach updateControllers.
+#pragma once
+
+#include "controls/ControlDelegates.h"
+#include "controls/FlatKnob10.h"
+
+#include <cstdint>
+#include <vector>
+
+class VossenUiView10;
+class VossenCustomGroupButton10;
+
+class KnobDelegate10 : public KnobDelegate, public GroupButtonDelegate {
+public:
+    // initWithView: builds every control inside the view before it returns.
+    explicit KnobDelegate10(VossenUiView10* view);
+    virtual ~KnobDelegate10() = default;
+
+    KnobDelegate10(const KnobDelegate10&) = delete;
+    KnobDelegate10& operator=(const KnobDelegate10&) = delete;
+
+    void createSubView();
+    void createKnobs();
+    void createSwitches();
+    // The 128 knob frames, "knob0" to "knob127", in order.
+    void fillArray(ImageArray& array);
+    // from, from+1, ..., to-1 (empty when from >= to).
+    std::vector<int32_t> generateArrayFrom(int32_t from, int32_t to);
+
+    // A knob moved: all five knob values go to the main view (0, 2, 1, 3, 4).
+    void knobUpdatedWithIndex(int32_t index, int32_t value, tk::View* object) override;
+    // The effect reported a change: a knob for 0..4, the rate buttons for 5.
+    void updateControllers(int32_t index, float value);
+    // A rate button was clicked with its code: the group follows, 5 is sent.
+    void updateGroupButtons(int32_t code) override;
+
+    // The controls, for the editor's tools and tests.
+    FlatKnob10* knobForParameter(int32_t index) const;
+    VossenCustomGroupButton10* buttonForCode(int32_t code) const;
+
+private:
+    void setRateButtons(int32_t code);
+    void redrawRateButtons();
+
+    VossenUiView10* MainView;
+    FlatKnob10* tremolDepthKnob = nullptr;
+    FlatKnob10* tremoloSpeedKnob = nullptr;
+    FlatKnob10* pannerDepthKnob = nullptr;
+    FlatKnob10* pannerSpeedKnob = nullptr;
+    FlatKnob10* mixKnob = nullptr;
+    VossenCustomGroupButton10* _fourtyfourk = nullptr;
+    VossenCustomGroupButton10* _fourtyeightk = nullptr;
+    VossenCustomGroupButton10* _eightyeightk = nullptr;
+    VossenCustomGroupButton10* _ninetysixk = nullptr;
+};
