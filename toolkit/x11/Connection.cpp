@@ -1,10 +1,13 @@
 #include "toolkit/x11/Connection.h"
 
-#include <X11/Xlibint.h>
-
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
+
+// Last: it defines min and max as macros.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace tk::x11 {
 
@@ -22,6 +25,10 @@ std::unordered_map<Display*, Connection*>& registry() {
 }
 
 }  // namespace
+
+struct ErrorHook {
+    static int take(Display* display, xError* error, XExtCodes* codes, int* ret);
+};
 
 std::shared_ptr<Connection> Connection::current() { return tCurrent.lock(); }
 
@@ -50,7 +57,7 @@ Connection::Connection(Display* display)
     // sees each error of this connection before Xlib's global handler would,
     // and answering "handled" keeps it from the host's handler.
     XExtCodes* codes = XAddExtension(display_);
-    XESetError(display_, codes->extension, &Connection::takeError);
+    XESetError(display_, codes->extension, &ErrorHook::take);
 
     wmProtocols = XInternAtom(display_, "WM_PROTOCOLS", False);
     wmDeleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
@@ -66,7 +73,7 @@ Connection::~Connection() {
     registry().erase(display_);
 }
 
-int Connection::takeError(Display* display, xError* error, XExtCodes*, int* ret) {
+int ErrorHook::take(Display* display, xError* error, XExtCodes*, int* ret) {
     Connection* self = nullptr;
     {
         std::lock_guard lock(gRegistryMutex);
@@ -81,6 +88,18 @@ int Connection::takeError(Display* display, xError* error, XExtCodes*, int* ret)
     // The request that waited for a reply then fails (returns 0).
     *ret = 0;
     return 1;
+}
+
+void Connection::addTarget(::Window id, EventTarget* target) { targets_[id] = target; }
+
+void Connection::removeTarget(::Window id, EventTarget* target) {
+    auto it = targets_.find(id);
+    if (it != targets_.end() && it->second == target) targets_.erase(it);
+}
+
+Connection::EventTarget* Connection::target(::Window id) const {
+    auto it = targets_.find(id);
+    return it == targets_.end() ? nullptr : it->second;
 }
 
 bool Connection::failedSince(uint64_t errorCountBefore) {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 namespace tk::x11 {
 
@@ -56,6 +57,22 @@ public:
     // for the rare calls that must know (adopting a host's window).
     bool failedSince(uint64_t errorCountBefore);
 
+    // Our windows on this connection, by X window id, for the event pump:
+    // an event for an id that is no longer here belongs to an object that is
+    // gone and is dropped.
+    class EventTarget {
+    public:
+        virtual void handleEvent(XEvent& event) = 0;
+        // After the queue is drained: repaint what the exposures uncovered.
+        virtual void finishDrain() = 0;
+
+    protected:
+        ~EventTarget() = default;
+    };
+    void addTarget(::Window id, EventTarget* target);
+    void removeTarget(::Window id, EventTarget* target);
+    EventTarget* target(::Window id) const;
+
     Atom wmProtocols;
     Atom wmDeleteWindow;
     Atom netWmState;
@@ -63,13 +80,14 @@ public:
 
 private:
     explicit Connection(Display* display);
-    static int takeError(Display* display, struct _xError* error, XExtCodes* codes, int* ret);
+    friend struct ErrorHook;
 
     Display* display_;
     int screen_;
     ::Window root_;
     Visual* visual_;
     int depth_;
+    std::unordered_map<::Window, EventTarget*> targets_;
     uint64_t errorCount_ = 0;
     XErrorRecord lastError_;
 };

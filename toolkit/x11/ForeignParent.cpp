@@ -1,0 +1,115 @@
+#include "toolkit/x11/ForeignParent.h"
+
+#include "toolkit/x11/X11Backend.h"
+
+#include <algorithm>
+
+namespace tk::x11 {
+
+std::unique_ptr<ForeignParent> ForeignParent::adopt(ConnectionPtr connection, ::Window parent,
+                                                    Rect* screenFrame) {
+    Display* display = connection->display();
+    const uint64_t errorsBefore = connection->errorCount();
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, parent, &attributes)) return nullptr;
+    int rootX = 0, rootY = 0;
+    ::Window ignored;
+    if (!XTranslateCoordinates(display, parent, attributes.root, 0, 0, &rootX, &rootY, &ignored))
+        return nullptr;
+
+    const int width = std::max(attributes.width, 1);
+    const int height = std::max(attributes.height, 1);
+    // The child takes the parent's depth and visual, whatever the host chose.
+    XSetWindowAttributes set{};
+    set.background_pixmap = None;  // no flash of background before our first copy
+    set.event_mask = kOwnedWindowEvents;
+    ::Window child = XCreateWindow(display, parent, 0, 0, width, height, 0, CopyFromParent,
+                                   InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &set);
+    XSelectInput(display, parent, StructureNotifyMask);
+    // The parent may have gone between our questions and the creation.
+    if (connection->failedSince(errorsBefore)) {
+        XDestroyWindow(display, child);
+        XFlush(display);
+        return nullptr;
+    }
+
+    int screenHeight = HeightOfScreen(attributes.screen);
+    *screenFrame = {static_cast<float>(rootX), static_cast<float>(screenHeight - (rootY + height)),
+                    static_cast<float>(width), static_cast<float>(height)};
+    return std::unique_ptr<ForeignParent>(
+        new ForeignParent(std::move(connection), parent, child, attributes.visual, width, height));
+}
+
+ForeignParent::ForeignParent(ConnectionPtr connection, ::Window parent, ::Window child,
+                             Visual* visual, int width, int height)
+    : OwnedWindow(std::move(connection), child, visual, width, height),
+      parent_(parent),
+      width_(width),
+      height_(height) {
+    connection_->addTarget(parent_, this);
+}
+
+ForeignParent::~ForeignParent() {
+    connection_->removeTarget(parent_, this);
+    // The host's window stays the host's: only our interest in it ends.
+    if (!gone_) XSelectInput(display(), parent_, NoEventMask);
+}
+
+void ForeignParent::setFrame(Rect frame) {
+    if (gone_) return;
+    int width = std::max(static_cast<int>(frame.width), 1);
+    int height = std::max(static_cast<int>(frame.height), 1);
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    XResizeWindow(display(), parent_, width, height);
+    XResizeWindow(display(), id_, width, height);
+    resizeBuffer(width, height);
+    XFlush(display());
+}
+
+void ForeignParent::show() {
+    if (gone_) return;
+    XMapWindow(display(), id_);
+    XFlush(display());
+}
+
+void ForeignParent::hide() {
+    if (gone_) return;
+    XUnmapWindow(display(), id_);
+    XFlush(display());
+}
+
+void ForeignParent::handleEvent(XEvent& event) {
+    if (event.xany.window != parent_) {
+        OwnedWindow::handleEvent(event);
+        return;
+    }
+    switch (event.type) {
+    case DestroyNotify:
+        if (event.xdestroywindow.window == parent_) gone_ = true;
+        return;
+    case ConfigureNotify: {
+        int width = std::max(event.xconfigure.width, 1);
+        int height = std::max(event.xconfigure.height, 1);
+        if (width == width_ && height == height_) return;
+        width_ = width;
+        height_ = height;
+        XResizeWindow(display(), id_, width, height);
+        resizeBuffer(width, height);
+        if (window_) {
+            Rect frame = window_->frame();
+            // The host moved its window's top edge or resized it: the
+            // bottom-left origin of the toolkit frame moves with the height.
+            X11Backend::platformResized(
+                *window_, {frame.x, frame.y + frame.height - static_cast<float>(height),
+                           static_cast<float>(width), static_cast<float>(height)});
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+}  // namespace tk::x11

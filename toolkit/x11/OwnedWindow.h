@@ -1,0 +1,60 @@
+// An X window of ours that shows one toolkit window's content: the common
+// part of the child window we put into a host's window and of our own
+// top-level window.
+//
+// It shows the toolkit's display passes through a Presenter, turns the
+// pointer's button-1 press, drag and release into the window's mouse events
+// (X's pixels, top-left and y down, become content points, lower-left and y
+// up) and collects exposures, which it repaints once after the queue is
+// drained. The server may destroy the window under us (with the host's
+// parent); from then on nothing is sent about it.
+#pragma once
+
+#include "toolkit/backend.h"
+#include "toolkit/x11/Connection.h"
+#include "toolkit/x11/Presenter.h"
+
+#include <memory>
+
+namespace tk::x11 {
+
+class OwnedWindow : public NativeWindow, protected Connection::EventTarget {
+public:
+    ~OwnedWindow() override;
+
+    // The toolkit window this one shows; set once, before any event.
+    void attach(tk::Window* window) { window_ = window; }
+
+    void present(cairo_surface_t* surface, Rect dirty) override;
+
+    ::Window id() const { return id_; }
+    bool isGone() const { return gone_; }
+
+protected:
+    OwnedWindow(ConnectionPtr connection, ::Window id, Visual* visual, int width, int height);
+
+    // The events of our own window. May end with a call into the toolkit
+    // window that destroys this object: nothing may follow such a call.
+    void handleEvent(XEvent& event) override;
+    void finishDrain() override;
+
+    void resizeBuffer(int width, int height);
+    Display* display() const { return connection_->display(); }
+
+    ConnectionPtr connection_;
+    ::Window id_;
+    tk::Window* window_ = nullptr;
+    bool gone_ = false;  // the server destroyed the window (DestroyNotify)
+
+private:
+    Point contentPoint(int x, int y) const;
+
+    std::unique_ptr<Presenter> presenter_;
+    PixelRect exposed_;
+};
+
+// The events every window of ours listens to.
+inline constexpr long kOwnedWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                                           Button1MotionMask | StructureNotifyMask;
+
+}  // namespace tk::x11

@@ -1,0 +1,65 @@
+// The cairo side of one X window of ours: a front buffer that holds what the
+// window shows, and a cairo Xlib surface to copy it onto the window.
+//
+// The toolkit's display pass draws into its own image surface (the back
+// buffer); present() takes the dirty part of it, keeps only the pixels that
+// really changed since the last copy, and sends just their bounding box to
+// the server. A knob redraws itself and the whole face at every pass, so an
+// editor at rest redraws everything 25 times a second and changes nothing:
+// comparing here is what keeps it from streaming the face to the server.
+// An exposure is repainted from the front buffer without a display pass.
+//
+// Pixel rectangles here are X's: origin at the top-left, y down.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <cairo.h>
+
+#include <cstdint>
+
+namespace tk::x11 {
+
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    PixelRect united(PixelRect other) const;
+    PixelRect clippedTo(int w, int h) const;
+};
+
+class Presenter {
+public:
+    Presenter(Display* display, Drawable drawable, Visual* visual, int width, int height);
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    // The drawable changed size; what the front buffer held is kept where it fits.
+    void resize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // False until the first present().
+    bool hasContent() const { return hasContent_; }
+
+    // Copies `area` of `source` (an ARGB32 image, row 0 at the top, at least
+    // as large as the area) to the window, sending only what changed.
+    // Returns the part that was sent (empty when nothing changed).
+    PixelRect present(cairo_surface_t* source, PixelRect area);
+    // Sends `area` of the front buffer again (after an exposure).
+    void repaint(PixelRect area);
+
+private:
+    void send(PixelRect area);
+
+    Display* display_;
+    int width_;
+    int height_;
+    cairo_surface_t* window_;  // the Xlib surface of the drawable
+    cairo_surface_t* front_;   // an image surface: what the window shows
+    bool hasContent_ = false;
+};
+
+}  // namespace tk::x11

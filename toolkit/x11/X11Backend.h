@@ -1,0 +1,32 @@
+// The toolkit's backend on an X server.
+//
+// Made only when a connection can be opened (makeX11Backend() answers null
+// otherwise, and the toolkit stays offscreen: the editor then opens as with
+// a null handle and the plug-in goes on processing). It holds no connection
+// of its own: its native windows do, so that once the last of them is gone
+// (the editor closed, the effect destroyed) no X resource of ours is left on
+// the server. A call that finds no server any more degrades to what the
+// offscreen backend does: no screen, windows without a native side, no
+// foreign parent.
+//
+// A host's handle the toolkit did not issue is taken as an X window id; a
+// number that is no window of the display is refused without harm.
+#pragma once
+
+#include "toolkit/backend.h"
+
+namespace tk::x11 {
+
+class X11Backend final : public Backend {
+public:
+    std::vector<ScreenPtr> screens() override;
+    std::unique_ptr<NativeWindow> createNativeWindow(Window& window) override;
+    ViewPtr adoptForeignParent(void* handle) override;
+    // Drains the calling thread's connection without blocking.
+    void dispatchEvents() override;
+
+    // For native windows: the platform changed a window's frame.
+    static void platformResized(Window& window, Rect frame) { takeFrameFromPlatform(window, frame); }
+};
+
+}  // namespace tk::x11
