@@ -87,19 +87,16 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::string& path) {
     using Entry = AEffect* (*)(HostCallback);
     auto entry = reinterpret_cast<Entry>(dlsym(handle, "VSTPluginMain"));
     if (!entry) {
-        dlclose(handle);
         throw ToolError("plug-in " + module + " has no VSTPluginMain entry");
     }
     AEffect* effect = entry(hostCallback);
     if (!effect) {
-        dlclose(handle);
         throw ToolError("plug-in " + module + " refused to start (VSTPluginMain returned null)");
     }
     auto fail = [&](const std::string& why) {
         if (effect->magic == kEffectMagic && effect->dispatcher) {
             effect->dispatcher(effect, effClose, 0, 0, nullptr, 0);
         }
-        dlclose(handle);
         throw ToolError("plug-in " + module + " " + why);
     };
     if (effect->magic != kEffectMagic || !effect->dispatcher) fail("is not a VST 2 effect");
@@ -111,18 +108,19 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::string& path) {
              std::to_string(effect->numOutputs) + " outputs; this tool hosts stereo effects only");
     }
 
-    auto host = std::unique_ptr<PluginHost>(new PluginHost(handle, effect, module));
+    auto host = std::unique_ptr<PluginHost>(new PluginHost(effect, module));
     host->dispatch(effOpen);
     return host;
 }
 
-PluginHost::PluginHost(void* module, AEffect* effect, std::string modulePath)
-    : module_(module), effect_(effect), modulePath_(std::move(modulePath)) {}
+PluginHost::PluginHost(AEffect* effect, std::string modulePath)
+    : effect_(effect), modulePath_(std::move(modulePath)) {}
 
 PluginHost::~PluginHost() {
     if (running_) stop();
     dispatch(effClose);
-    dlclose(module_);
+    // The module stays loaded: the libraries it brought in (X11, cairo,
+    // fontconfig) keep process-wide caches that an unload would strand.
 }
 
 intptr_t PluginHost::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr,

@@ -5,6 +5,7 @@
 // pointers. Nothing of the engine is linked, so the tool renders with
 // whatever module it is pointed at. The host answers the plug-in's version
 // query and nothing else, as a host with no transport or automation would.
+// A module once loaded stays loaded until the process ends.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@ public:
     // The bundle beside this executable: <exe dir>/Pulsewane.vst.
     static std::string defaultPluginPath();
 
+    // Closes the instance (effClose).
     ~PluginHost();
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
@@ -65,14 +67,13 @@ public:
     void stop();
 
 private:
-    PluginHost(void* module, AEffect* effect, std::string modulePath);
+    PluginHost(AEffect* effect, std::string modulePath);
     intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
                       float opt = 0);
     // Text from an opcode that writes into a host buffer, kept terminated
     // whatever the plug-in writes.
     std::string text(int32_t opcode, int32_t index = 0);
 
-    void* module_;
     AEffect* effect_;
     std::string modulePath_;
     bool running_ = false;

@@ -1,0 +1,144 @@
+#include "ToolProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+std::vector<char*> argvFor(std::vector<std::string>& storage) {
+    std::vector<char*> argv;
+    for (auto& arg : storage) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+pid_t spawnTool(const std::vector<std::string>& args, int outFd, int errFd, int closeInChild[],
+                int closeCount) {
+    std::vector<std::string> storage{RENDER_TOOL};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv = argvFor(storage);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (outFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    for (int i = 0; i < closeCount; ++i) posix_spawn_file_actions_addclose(&actions, closeInChild[i]);
+    pid_t pid = -1;
+    int failed = posix_spawn(&pid, RENDER_TOOL, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) throw std::runtime_error("cannot start " RENDER_TOOL);
+    return pid;
+}
+
+// Drains both descriptors until each reaches its end (or, for a terminal,
+// reports EIO once the child has gone).
+void drain(int outFd, std::string* out, int errFd, std::string* err) {
+    struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* into[2] = {out, err};
+    int open = (outFd >= 0) + (errFd >= 0);
+    if (outFd < 0) fds[0].fd = -1;
+    if (errFd < 0) fds[1].fd = -1;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[4096];
+            ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                into[i]->append(buffer, static_cast<size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+void collectStatus(pid_t pid, ToolResult& result) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+}
+
+}  // namespace
+
+ToolResult runTool(const std::vector<std::string>& args, StderrTo stderrTo) {
+    int outPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    int errRead = -1, errWrite = -1;
+    if (stderrTo == StderrTo::Terminal) {
+        struct termios raw {};
+        cfmakeraw(&raw);
+        if (openpty(&errRead, &errWrite, nullptr, &raw, nullptr) != 0) {
+            throw std::runtime_error("openpty");
+        }
+        fcntl(errRead, F_SETFD, FD_CLOEXEC);
+    } else {
+        int errPipe[2];
+        if (pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        errRead = errPipe[0];
+        errWrite = errPipe[1];
+    }
+    int closeInChild[] = {outPipe[0], errRead};
+    pid_t pid = spawnTool(args, outPipe[1], errWrite, closeInChild, 2);
+    close(outPipe[1]);
+    close(errWrite);
+
+    ToolResult result;
+    drain(outPipe[0], &result.out, errRead, &result.err);
+    close(outPipe[0]);
+    close(errRead);
+    collectStatus(pid, result);
+    return result;
+}
+
+RunningTool::RunningTool(const std::vector<std::string>& args) {
+    int errPipe[2];
+    if (pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    int closeInChild[] = {errPipe[0]};
+    pid_ = spawnTool(args, -1, errPipe[1], closeInChild, 1);
+    close(errPipe[1]);
+    errFd_ = errPipe[0];
+}
+
+RunningTool::~RunningTool() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ToolResult ignored;
+        collectStatus(pid_, ignored);
+    }
+    if (errFd_ >= 0) close(errFd_);
+}
+
+void RunningTool::kill(int signal) { ::kill(pid_, signal); }
+
+ToolResult RunningTool::wait() {
+    ToolResult result;
+    drain(-1, nullptr, errFd_, &result.err);
+    close(errFd_);
+    errFd_ = -1;
+    collectStatus(pid_, result);
+    pid_ = -1;
+    return result;
+}
