@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/VstXSynth.h"
+#include "reference_process.h"
+
+namespace {
+
+intptr_t testHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+// A repeatable noisy signal in -1..1 with the occasional exact zero.
+struct Signal {
+    uint32_t state;
+    explicit Signal(uint32_t seed) : state(seed) {}
+    float next() {
+        state = state * 1664525u + 1013904223u;
+        if ((state >> 24) == 0) return 0.0f;
+        return static_cast<float>(static_cast<int32_t>(state)) / 2147483648.0f;
+    }
+};
+
+struct Stereo {
+    std::vector<float> left, right;
+    explicit Stereo(int32_t frames) : left(frames), right(frames) {}
+    float* channels[2];
+    float** pointers() {
+        channels[0] = left.data();
+        channels[1] = right.data();
+        return channels;
+    }
+};
+
+ReferenceParameters parametersOf(VstXSynth& effect) {
+    return {effect.getParameter(kTremoloDepth), effect.getParameter(kTremoloSpeed),
+            effect.getParameter(kPannerDepth),  effect.getParameter(kPannerSpeed),
+            effect.getParameter(kMix),          static_cast<int32_t>(effect.getParameter(kSampleRate))};
+}
+
+// Runs one block through the effect and through the reference; fails on the
+// first sample or state field that differs in any bit.
+void expectBlockMatches(VstXSynth& effect, ReferenceState& reference, Signal& signal,
+                        int32_t frames, bool inPlace) {
+    Stereo in(frames), out(frames), expected(frames);
+    for (int32_t i = 0; i < frames; ++i) {
+        in.left[i] = signal.next();
+        in.right[i] = signal.next();
+    }
+    referenceProcess(effect.getTremoloTable(), effect.getPannerTable(), parametersOf(effect),
+                     reference, in.left.data(), in.right.data(), expected.left.data(),
+                     expected.right.data(), frames);
+    if (inPlace) {
+        effect.processReplacing(in.pointers(), in.pointers(), frames);
+        out = in;
+    } else {
+        effect.processReplacing(in.pointers(), out.pointers(), frames);
+    }
+    for (int32_t i = 0; i < frames; ++i) {
+        ASSERT_EQ(std::bit_cast<uint32_t>(out.left[i]), std::bit_cast<uint32_t>(expected.left[i]))
+            << "left sample " << i << " of " << frames;
+        ASSERT_EQ(std::bit_cast<uint32_t>(out.right[i]),
+                  std::bit_cast<uint32_t>(expected.right[i]))
+            << "right sample " << i << " of " << frames;
+    }
+    ASSERT_EQ(std::bit_cast<uint32_t>(effect.getTremoloPhase()),
+              std::bit_cast<uint32_t>(reference.tremoloPhase));
+    ASSERT_EQ(effect.getTremoloIndex(), reference.tremoloIndex);
+    ASSERT_EQ(std::bit_cast<uint32_t>(effect.getPannerPhase()),
+              std::bit_cast<uint32_t>(reference.pannerPhase));
+    ASSERT_EQ(effect.getPannerIndex(), reference.pannerIndex);
+}
+
+const int32_t kOddBlocks[] = {1, 3, 7, 64, 127, 512, 1000, 4099, 2, 333};
+
+TEST(Process, MatchesTheWrittenStepsForEveryProgramAndRateCode) {
+    for (int32_t program = 0; program < 10; ++program) {
+        for (float code : {7.0f, 8.0f, 9.0f, 10.0f, 0.0f}) {
+            SCOPED_TRACE(testing::Message() << "program " << program << " code " << code);
+            VstXSynth effect(testHost);
+            effect.setProgram(program);
+            effect.setParameter(kSampleRate, code);
+            ReferenceState reference;
+            Signal signal(1234u + program);
+            int64_t done = 0;
+            // Long enough for the slowest program's tremolo to wrap.
+            for (int32_t b = 0; done < 80000; ++b) {
+                int32_t frames = kOddBlocks[b % std::size(kOddBlocks)];
+                expectBlockMatches(effect, reference, signal, frames, b % 2 == 1);
+                if (HasFatalFailure()) return;
+                done += frames;
+            }
+        }
+    }
+}
+
+TEST(Process, MatchesTheWrittenStepsWhileValuesChangeBetweenBlocks) {
+    // Unclamped values, stages switched on and off, every rate code: each
+    // block's values are drawn afresh.
+    const float depths[] = {0.0f, 0.2f, 0.5f, 1.0f, 1.7f, -0.4f};
+    const float speeds[] = {0.0f, 0.01f, 0.33f, 1.0f, 2.5f, -0.1f};
+    const float mixes[] = {0.0f, 0.25f, 1.0f, 1.3f, -0.2f};
+    const float codes[] = {7.0f, 8.0f, 9.0f, 10.0f, 0.0f, 12.0f};
+    VstXSynth effect(testHost);
+    ReferenceState reference;
+    Signal signal(99u), choice(7u);
+    auto pick = [&](const auto& values) {
+        return values[static_cast<size_t>((choice.next() + 1.0f) * 0.5f * 0.999f * std::size(values))];
+    };
+    for (int32_t b = 0; b < 600; ++b) {
+        effect.setParameter(kTremoloDepth, pick(depths));
+        effect.setParameter(kTremoloSpeed, pick(speeds));
+        effect.setParameter(kPannerDepth, pick(depths));
+        effect.setParameter(kPannerSpeed, pick(speeds));
+        effect.setParameter(kMix, pick(mixes));
+        if (b % 7 == 0) effect.setParameter(kSampleRate, pick(codes));
+        expectBlockMatches(effect, reference, signal, kOddBlocks[b % std::size(kOddBlocks)],
+                           b % 3 == 0);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(Process, MatchesTheWrittenStepsForIncrementsJustBelowTheTableLength) {
+    // Speeds far above 1 whose increments still fit in one table length: the
+    // single subtraction of the written steps is all that may happen.
+    struct Case {
+        float tremoloSpeed, pannerSpeed;
+    };
+    const Case cases[] = {{1.0f, 1.0f}, {37.3f, 91.1f}, {1000.0f, 2000.0f}, {1800.19f, 3600.3f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tremoloSpeed << " " << c.pannerSpeed);
+        VstXSynth effect(testHost);
+        effect.setProgram(9);
+        effect.setParameter(kTremoloSpeed, c.tremoloSpeed);
+        effect.setParameter(kPannerSpeed, c.pannerSpeed);
+        ReferenceState reference;
+        Signal signal(5u);
+        for (int32_t b = 0; b < 40; ++b) {
+            expectBlockMatches(effect, reference, signal, kOddBlocks[b % std::size(kOddBlocks)],
+                               false);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST(Process, FreshInstanceScalesTheFirstSampleByOneMinusDepth) {
+    VstXSynth effect(testHost);
+    Stereo in(1), out(1);
+    in.left[0] = 0.5f;
+    in.right[0] = -0.25f;
+    effect.processReplacing(in.pointers(), out.pointers(), 1);
+    EXPECT_EQ(out.left[0], 0.5f * (1.0f - 0.634999f));
+    EXPECT_EQ(out.right[0], -0.25f * (1.0f - 0.634999f));
+    EXPECT_FLOAT_EQ(effect.getTremoloPhase(), 1.74999f);
+    EXPECT_EQ(effect.getTremoloIndex(), 1);
+    EXPECT_EQ(effect.getPannerPhase(), 0.0f);
+    EXPECT_EQ(effect.getPannerIndex(), 0);
+}
+
+TEST(Process, FullDepthAndMixSilenceTheFirstSample) {
+    VstXSynth effect(testHost);
+    effect.setParameter(kTremoloDepth, 1.0f);
+    Stereo in(1), out(1);
+    in.left[0] = 0.8f;
+    in.right[0] = -0.6f;
+    effect.processReplacing(in.pointers(), out.pointers(), 1);
+    EXPECT_EQ(out.left[0], 0.0f);
+    EXPECT_EQ(out.right[0], 0.0f);
+}
+
+TEST(Process, DryMixPassesTheInputWhileBothPhasesAdvance) {
+    VstXSynth effect(testHost);
+    effect.setProgram(9);
+    effect.setParameter(kMix, 0.0f);
+    Signal signal(3u);
+    Stereo in(777), out(777);
+    for (int32_t i = 0; i < 777; ++i) {
+        in.left[i] = signal.next();
+        in.right[i] = signal.next();
+    }
+    effect.processReplacing(in.pointers(), out.pointers(), 777);
+    EXPECT_EQ(out.left, in.left);
+    EXPECT_EQ(out.right, in.right);
+    EXPECT_GT(effect.getTremoloPhase(), 0.0f);
+    EXPECT_GT(effect.getPannerPhase(), 0.0f);
+}
+
+TEST(Process, IdleStagesKeepTheirPhaseAndCopyTheInput) {
+    struct Case {
+        int32_t index;
+        float value;
+    };
+    // Each entry idles the panner of program 9 one way and the tremolo another.
+    const Case cases[] = {
+        {kPannerDepth, 0.0f},  {kPannerSpeed, 0.0f},  {kPannerSpeed, -1.0f},
+        {kPannerDepth, std::nanf("")}, {kPannerSpeed, std::nanf("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << " " << c.value);
+        VstXSynth effect(testHost);
+        effect.setProgram(9);
+        Stereo in(100), out(100);
+        effect.processReplacing(in.pointers(), out.pointers(), 100);
+        float pannerPhase = effect.getPannerPhase();
+        int32_t pannerIndex = effect.getPannerIndex();
+        effect.setParameter(c.index, c.value);
+        effect.setParameter(c.index == kPannerDepth ? kTremoloSpeed : kTremoloDepth, c.value);
+        Signal signal(11u);
+        for (int32_t i = 0; i < 100; ++i) {
+            in.left[i] = signal.next();
+            in.right[i] = signal.next();
+        }
+        float tremoloPhase = effect.getTremoloPhase();
+        effect.processReplacing(in.pointers(), out.pointers(), 100);
+        EXPECT_EQ(out.left, in.left);
+        EXPECT_EQ(out.right, in.right);
+        EXPECT_EQ(effect.getPannerPhase(), pannerPhase);
+        EXPECT_EQ(effect.getPannerIndex(), pannerIndex);
+        EXPECT_EQ(effect.getTremoloPhase(), tremoloPhase);
+    }
+}
+
+TEST(Process, RateCodeScalesBothIncrements) {
+    struct Case {
+        float code;
+        float factor;
+    };
+    const Case cases[] = {
+        {7.0f, 1.0f}, {8.0f, 0.91875f}, {9.0f, 0.5f}, {10.0f, 0.459375f},
+        {0.0f, 1.0f}, {6.0f, 1.0f},     {11.0f, 1.0f}, {-7.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        VstXSynth effect(testHost);
+        effect.setProgram(9);  // both stages run
+        effect.setParameter(kSampleRate, c.code);
+        Stereo in(1), out(1);
+        effect.processReplacing(in.pointers(), out.pointers(), 1);
+        EXPECT_EQ(effect.getTremoloPhase(), (0.63499f * 10.0f) * c.factor) << c.code;
+        EXPECT_EQ(effect.getPannerPhase(), c.factor * (0.63999f * 10.0f)) << c.code;
+    }
+    VstXSynth at44(testHost), at88(testHost);
+    at44.setProgram(9);
+    at88.setProgram(9);
+    at88.setParameter(kSampleRate, 9.0f);
+    Stereo in(1), out(1);
+    at44.processReplacing(in.pointers(), out.pointers(), 1);
+    at88.processReplacing(in.pointers(), out.pointers(), 1);
+    EXPECT_EQ(at88.getTremoloPhase() * 2.0f, at44.getTremoloPhase());
+    EXPECT_EQ(at88.getPannerPhase() * 2.0f, at44.getPannerPhase());
+}
+
+TEST(Process, NoFramesWriteNothingAndChangeNothing) {
+    for (int32_t frames : {0, -1, -4096, std::numeric_limits<int32_t>::min()}) {
+        VstXSynth effect(testHost);
+        effect.setProgram(9);
+        Stereo in(8), out(8);
+        for (float& s : in.left) s = 0.5f;
+        for (float& s : out.left) s = 42.0f;
+        for (float& s : out.right) s = 42.0f;
+        effect.processReplacing(in.pointers(), out.pointers(), frames);
+        for (int32_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(out.left[i], 42.0f);
+            EXPECT_EQ(out.right[i], 42.0f);
+        }
+        EXPECT_EQ(effect.getTremoloPhase(), 0.0f);
+        EXPECT_EQ(effect.getTremoloIndex(), 0);
+        EXPECT_EQ(effect.getPannerPhase(), 0.0f);
+        EXPECT_EQ(effect.getPannerIndex(), 0);
+    }
+}
+
+TEST(Process, HugeAndInfiniteSpeedsKeepEveryIndexInsideItsTable) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float speeds[] = {1800.2f, 3600.4f, 5000.0f, 123456.7f, 3.0e7f, 1e30f,
+                            std::numeric_limits<float>::max(), inf};
+    for (float speed : speeds) {
+        SCOPED_TRACE(speed);
+        VstXSynth effect(testHost);
+        effect.setProgram(9);
+        effect.setParameter(kTremoloSpeed, speed);
+        effect.setParameter(kPannerSpeed, speed);
+        Signal signal(17u);
+        Stereo in(513), out(513);
+        for (int32_t b = 0; b < 8; ++b) {
+            for (int32_t i = 0; i < 513; ++i) {
+                in.left[i] = signal.next();
+                in.right[i] = signal.next();
+            }
+            effect.processReplacing(in.pointers(), out.pointers(), 513);
+            ASSERT_GE(effect.getTremoloPhase(), 0.0f);
+            ASSERT_LT(effect.getTremoloPhase(), 18002.0f);
+            ASSERT_GE(effect.getTremoloIndex(), 0);
+            ASSERT_LT(effect.getTremoloIndex(), VstXSynth::kTremoloTableSize);
+            ASSERT_GE(effect.getPannerPhase(), 0.0f);
+            ASSERT_LT(effect.getPannerPhase(), 36004.0f);
+            ASSERT_GE(effect.getPannerIndex(), 0);
+            ASSERT_LT(effect.getPannerIndex(), VstXSynth::kPannerTableSize);
+            for (int32_t i = 0; i < 513; ++i) {
+                // Gains never exceed 1, so nothing grows.
+                ASSERT_LE(std::fabs(out.left[i]), std::fabs(in.left[i]));
+                ASSERT_LE(std::fabs(out.right[i]), std::fabs(in.right[i]));
+            }
+        }
+    }
+}
+
+}  // namespace
