@@ -1,0 +1,11 @@
+// Every toolkit test runs on the offscreen backend, whatever display the
+// machine has.
+#include "toolkit/offscreen.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    tk::offscreen::use();
+    return RUN_ALL_TESTS();
+}
