@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "editor/vseditor10.h"
 #include "engine/factory_bank.h"
 
 namespace {
@@ -67,7 +68,10 @@ VstXSynth::VstXSynth(HostCallback audioMaster)
     setUniqueID(fourCharCode('P', 'L', 'S', 'W'));
 
     // The editor object is created here, last of all, once the effect it
-    // reads its starting values from is complete.
+    // reads its starting values from is complete. Constructing it registers
+    // it (setEditor), which also sets effFlagsHasEditor.
+    auto* gui = new vseditor10(this);
+    gui->setSynth(this);
 
     resume();
 }

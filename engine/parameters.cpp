@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "editor/vseditor10.h"
 #include "engine/VstXSynth.h"
 #include "vst2/vststring.h"
 
@@ -84,8 +85,10 @@ void VstXSynth::setParameter(int32_t index, float value) {
 }
 
 // The editor's own changes (editorUpdating set) are not handed back to it.
-void VstXSynth::reportToEditor(int32_t /*index*/, float /*value*/) {
-    // No editor exists yet: nothing to hand the change to.
+void VstXSynth::reportToEditor(int32_t index, float value) {
+    auto* gui = static_cast<vseditor10*>(editor);
+    if (gui && gui->editorOpen.load(relaxed) && !editorUpdating.load(relaxed))
+        gui->setParameter(index, value);
 }
 
 float VstXSynth::getParameter(int32_t index) {
