@@ -1,0 +1,244 @@
+// The instance's life as hosts drive it: the entry's answers, the
+// descriptor, a thousand create/destroy cycles, the start-up requests in
+// every order hosts send them (none of which may change the sound, since
+// the sample rate and block size are never read), and 64 instances
+// processing at once on 8 threads, each sounding exactly as it does alone.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "tests/validator/audio.h"
+#include "tests/validator/check.h"
+#include "tests/validator/memory.h"
+#include "tests/validator/parameters.h"
+#include "tests/validator/sanitizer_probe.h"
+
+namespace validator {
+
+namespace {
+
+intptr_t versionZeroHost(AEffect*, int32_t, int32_t, intptr_t, void*, float) { return 0; }
+
+void descriptor(Context& context, Result& result) {
+    result.expect(context.module->entry()(versionZeroHost) == nullptr,
+                  "the entry creates an effect for a host that answers version 0");
+    result.expect(context.module->entry()(nullptr) == nullptr,
+                  "the entry creates an effect without a host callback");
+    auto instance = Instance::create(context.module->entry());
+    if (!result.expect(instance != nullptr, "the entry answered null")) return;
+    const AEffect* e = instance->effect();
+    const int32_t plsw = ('P' << 24) | ('L' << 16) | ('S' << 8) | 'W';
+    result.expect(e->magic == kEffectMagic, "magic is not 'VstP'");
+    result.expect(e->dispatcher && e->processReplacing && e->setParameter && e->getParameter,
+                  "a function pointer of the descriptor is null");
+    result.expect(e->numPrograms == kPrograms && e->numParams == kParameters && e->numInputs == 2 &&
+                      e->numOutputs == 2,
+                  "the descriptor does not announce 10 programs, 6 parameters, 2 in, 2 out");
+    result.expect(e->flags & effFlagsCanReplacing, "no effFlagsCanReplacing (Ardour rejects the plug-in)");
+    result.expect(!(e->flags & (effFlagsProgramChunks | effFlagsCanDoubleReplacing | effFlagsIsSynth)),
+                  "the descriptor claims chunks, double precision or an instrument");
+    result.expect(e->uniqueID == plsw && e->version == 1 && e->initialDelay == 0,
+                  "unique id, version or initial delay is not 'PLSW', 1, 0");
+    bool futureZero = std::all_of(e->future, e->future + sizeof e->future, [](char c) { return c == 0; });
+    result.expect(futureZero, "the descriptor's reserved bytes are not zero");
+
+    // The old accumulating and the double forms must be harmless if a host
+    // calls them.
+    StereoBuffer in(64), out(64);
+    std::mt19937 rng(7);
+    in.noise(rng, 64);
+    if (e->process) {
+        instance->effect()->process(instance->effect(), in.channels(), out.channels(), 64);
+    }
+    result.expect(instance->hostFieldsIntact(), "the plug-in wrote into the host's own descriptor fields");
+}
+
+void createDestroy(Context& context, Result& result, int64_t& growth, int32_t& cycles) {
+    cycles = static_cast<int32_t>(1000 / context.slowdown);
+    StereoBuffer io(64);
+    std::mt19937 rng(8);
+    auto once = [&](int32_t n) {
+        auto instance = Instance::create(context.module->entry());
+        if (!instance) {
+            result.fail("the entry answered null in cycle " + std::to_string(n));
+            return;
+        }
+        instance->dispatch(effOpen);
+        instance->dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+        instance->dispatch(effSetBlockSize, 0, 64);
+        instance->dispatch(effMainsChanged, 0, 1);
+        io.noise(rng, 64);
+        instance->process(io.channels(), io.channels(), 64);
+        instance->dispatch(effMainsChanged, 0, 0);
+        result.expect(instance->hostFieldsIntact(), "the plug-in wrote into the host's descriptor fields");
+    };
+    for (int32_t n = 0; n < 20; ++n) once(n);
+    trimHeap();
+    int64_t before = residentBytes();
+    for (int32_t n = 0; n < cycles && result.failureTotal() < 10; ++n) once(n);
+    trimHeap();
+    growth = residentBytes() - before;
+    if (context.sanitizer == Sanitizer::address)
+        result.expect(!leaksFoundNow(), "LeakSanitizer found leaks after create/destroy cycles");
+    else
+        result.expect(growth <= (1 << 20), "resident memory grew by " + std::to_string(growth) +
+                                                " bytes over " + std::to_string(cycles) + " cycles");
+}
+
+// A start-up or shut-down request, as hosts send them.
+enum Step { open, rate, block, mainsOn, mainsOff, both, start, stop, precision };
+
+void send(Instance& in, Step step, int n) {
+    const float rates[] = {44100.0f, 48000.0f, 96000.0f, 22050.0f};
+    switch (step) {
+    case open: in.dispatch(effOpen); break;
+    case rate: in.dispatch(effSetSampleRate, 0, 0, nullptr, rates[n % 4]); break;
+    case block: in.dispatch(effSetBlockSize, 0, 64 << (n % 4)); break;
+    case mainsOn: in.dispatch(effMainsChanged, 0, 1); break;
+    case mainsOff: in.dispatch(effMainsChanged, 0, 0); break;
+    case both: in.dispatch(effSetBlockSizeAndSampleRate, 0, 512, nullptr, rates[n % 4]); break;
+    case start: in.dispatch(effStartProcess); break;
+    case stop: in.dispatch(effStopProcess); break;
+    case precision: in.dispatch(effSetProcessPrecision, 0, 0); break;
+    }
+}
+
+void hostOrders(Context& context, Result& result, int& orders) {
+    std::vector<std::vector<Step>> sequences = {
+        {open, rate, block, mainsOn},                                      // Ardour
+        {rate, block, open, mainsOn},                                      // asks before open
+        {open, mainsOff, rate, block, mainsOn, start},                     // Carla, REAPER
+        {open, rate, block, precision, mainsOn, start},                    // Carla with precision
+        {open, mainsOn, mainsOn, mainsOff, mainsOff, mainsOn},             // doubled requests
+        {open, both, mainsOn},                                             // one combined request
+        {},                                                                // processes at once
+        {mainsOn, rate, block},                                            // rate while running
+    };
+    std::vector<Step> four = {open, rate, block, mainsOn};
+    std::sort(four.begin(), four.end());
+    do sequences.push_back(four);
+    while (std::next_permutation(four.begin(), four.end()));
+
+    constexpr int32_t kFrames = 128;
+    constexpr int kBlocks = 6;
+    StereoBuffer input(kFrames), reference(kFrames), output(kFrames);
+    std::mt19937 rng(9);
+    std::vector<std::vector<float>> inputs;
+    for (int b = 0; b < kBlocks; ++b) {
+        input.noise(rng, kFrames);
+        inputs.emplace_back(input.channel(0), input.channel(0) + kFrames);
+        inputs.emplace_back(input.channel(1), input.channel(1) + kFrames);
+    }
+    auto run = [&](Instance& in, const std::vector<Step>* steps, std::vector<uint32_t>& bits) {
+        in.dispatch(effSetProgram, 0, 5);  // both stages running
+        if (steps)
+            for (size_t s = 0; s < steps->size(); ++s) send(in, (*steps)[s], static_cast<int>(s));
+        for (int b = 0; b < kBlocks; ++b) {
+            std::copy(inputs[2 * b].begin(), inputs[2 * b].end(), output.channel(0));
+            std::copy(inputs[2 * b + 1].begin(), inputs[2 * b + 1].end(), output.channel(1));
+            if (steps && b == kBlocks / 2) {
+                // Hosts re-send the set-up between blocks: stop, change, start.
+                send(in, mainsOff, b);
+                send(in, rate, b + 1);
+                send(in, block, b + 1);
+                send(in, mainsOn, b);
+            }
+            in.process(output.channels(), output.channels(), kFrames);
+            for (int c = 0; c < 2; ++c)
+                for (int32_t i = 0; i < kFrames; ++i) bits.push_back(bitsOf(output.channel(c)[i]));
+        }
+        if (steps) send(in, mainsOff, 0);
+    };
+    std::vector<uint32_t> want;
+    {
+        auto plain = Instance::create(context.module->entry());
+        if (!result.expect(plain != nullptr, "the entry answered null")) return;
+        run(*plain, nullptr, want);
+    }
+    for (const auto& steps : sequences) {
+        auto in = Instance::create(context.module->entry());
+        if (!result.expect(in != nullptr, "the entry answered null")) return;
+        std::vector<uint32_t> got;
+        run(*in, &steps, got);
+        ++orders;
+        if (got != want) {
+            std::string names;
+            const char* stepNames[] = {"open", "rate", "block", "mainsOn", "mainsOff",
+                                       "rate+block", "start", "stop", "precision"};
+            for (Step s : steps) names += std::string(stepNames[s]) + " ";
+            result.fail("after [" + names + "] the output differs from an instance given no set-up");
+        }
+    }
+}
+
+void manyInstances(Context& context, Result& result, int64_t& blocksRun) {
+    constexpr int kInstances = 64, kThreads = 8;
+    constexpr int32_t kFrames = 64;
+    const int kBlocks = static_cast<int>(2000 / context.slowdown);
+    // FNV-1a over the output bits of every block of one program, alone.
+    auto digest = [&](Instance& in, uint32_t seed) {
+        StereoBuffer io(kFrames);
+        std::mt19937 rng(seed);
+        uint64_t h = 1469598103934665603ull;
+        for (int b = 0; b < kBlocks; ++b) {
+            io.noise(rng, kFrames);
+            in.process(io.channels(), io.channels(), kFrames);
+            for (int c = 0; c < 2; ++c)
+                for (int32_t i = 0; i < kFrames; ++i) h = (h ^ bitsOf(io.channel(c)[i])) * 1099511628211ull;
+        }
+        return h;
+    };
+    std::vector<uint64_t> alone(kPrograms);
+    for (int p = 0; p < kPrograms; ++p) {
+        auto in = Instance::create(context.module->entry());
+        if (!result.expect(in != nullptr, "the entry answered null")) return;
+        in->dispatch(effSetProgram, 0, p);
+        alone[p] = digest(*in, 100 + p);
+    }
+    std::vector<std::unique_ptr<Instance>> instances;
+    for (int n = 0; n < kInstances; ++n) {
+        instances.push_back(Instance::create(context.module->entry()));
+        if (!result.expect(instances.back() != nullptr, "the entry answered null")) return;
+        instances.back()->dispatch(effSetProgram, 0, n % kPrograms);
+        instances.back()->dispatch(effMainsChanged, 0, 1);
+    }
+    std::vector<uint64_t> together(kInstances);
+    std::vector<std::thread> threads;
+    const int64_t reportsBefore = threadSanitizerReports();
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int n = t; n < kInstances; n += kThreads)
+                together[n] = digest(*instances[n], 100 + n % kPrograms);
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int n = 0; n < kInstances; ++n)
+        result.expect(together[n] == alone[n % kPrograms],
+                      "instance " + std::to_string(n) + " sounds different next to 63 others than alone");
+    result.expect(threadSanitizerReports() == reportsBefore,
+                  "ThreadSanitizer reported races between instances");
+    blocksRun = static_cast<int64_t>(kInstances) * kBlocks;
+}
+
+}  // namespace
+
+void checkLifecycle(Context& context, Result& result) {
+    descriptor(context, result);
+    int64_t growth = 0, blocks = 0;
+    int32_t cycles = 0;
+    int orders = 0;
+    createDestroy(context, result, growth, cycles);
+    hostOrders(context, result, orders);
+    manyInstances(context, result, blocks);
+    char figures[240];
+    std::snprintf(figures, sizeof figures,
+                  "%d create/destroy cycles (resident growth %lld KiB), %d host orders, "
+                  "64 instances x %lld blocks on 8 threads%s",
+                  cycles, static_cast<long long>(growth / 1024), orders,
+                  static_cast<long long>(blocks / 64),
+                  context.slowdown > 1 ? " (counts / 10 under ThreadSanitizer)" : "");
+    result.figures(figures);
+}
+
+}  // namespace validator

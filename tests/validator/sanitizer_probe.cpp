@@ -1,0 +1,40 @@
+#include "tests/validator/sanitizer_probe.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<int64_t> tsanReports{0};
+}
+
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer calls this for every report it prints.
+extern "C" void __tsan_on_report(void*) { tsanReports.fetch_add(1); }
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __lsan_do_recoverable_leak_check();
+#endif
+
+namespace validator {
+
+Sanitizer activeSanitizer() {
+#if defined(__SANITIZE_THREAD__)
+    return Sanitizer::thread;
+#elif defined(__SANITIZE_ADDRESS__)
+    return Sanitizer::address;
+#else
+    return Sanitizer::none;
+#endif
+}
+
+int64_t threadSanitizerReports() { return tsanReports.load(); }
+
+bool leaksFoundNow() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __lsan_do_recoverable_leak_check() != 0;
+#else
+    return false;
+#endif
+}
+
+}  // namespace validator

@@ -1,0 +1,110 @@
+// pulsewane-validator: loads Pulsewane.so as a host does and runs every
+// check against it, one line per check, closing with "N passed, N failed".
+//
+//   pulsewane-validator [--require-realtime-probe] [--corpus DIR]
+//                       [--only NAME,NAME] [--list] PATH/Pulsewane.so
+//
+// The X11 editor check re-runs this program as a child with --x11-child so
+// that the plug-in's display connection lives and dies with the server the
+// check started.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tests/validator/check.h"
+#include "tests/validator/sanitizer_probe.h"
+#include "tests/validator/x11_child.h"
+
+using namespace validator;
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: pulsewane-validator [--require-realtime-probe] [--corpus DIR]\n"
+                 "                           [--only NAME,NAME] [--list] PATH/Pulsewane.so\n");
+    return 2;
+}
+
+std::string selfPath() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    path[n] = 0;
+    return path;
+}
+
+void printResult(const Check& check, const Result& result) {
+    const char* status = result.failed() ? "FAIL" : result.skipped() ? "skip" : "ok  ";
+    std::string detail = result.skipped() ? result.skipText() : result.figureLine();
+    std::printf("%s %-18s %s\n", status, check.name, detail.c_str());
+    if (result.failed()) {
+        std::printf("     guards against: %s\n", check.guards);
+        for (const auto& why : result.keptFailures()) std::printf("     - %s\n", why.c_str());
+        int64_t more = result.failureTotal() - static_cast<int64_t>(result.keptFailures().size());
+        if (more > 0) std::printf("     - and %lld more\n", static_cast<long long>(more));
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Context context;
+    std::set<std::string> only;
+    bool list = false;
+    std::string x11Display;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--require-realtime-probe") context.requireRealtimeProbe = true;
+        else if (arg == "--corpus" && i + 1 < argc) context.corpusDir = argv[++i];
+        else if (arg == "--list") list = true;
+        else if (arg == "--x11-child" && i + 1 < argc) x11Display = argv[++i];
+        else if (arg == "--only" && i + 1 < argc) {
+            std::stringstream names(argv[++i]);
+            for (std::string name; std::getline(names, name, ',');) only.insert(name);
+        } else if (!arg.empty() && arg[0] == '-') return usage();
+        else context.modulePath = arg;
+    }
+    if (list) {
+        for (const auto& check : allChecks()) std::printf("%-18s %s\n", check.name, check.guards);
+        return 0;
+    }
+    if (context.modulePath.empty()) return usage();
+    if (!x11Display.empty()) return runX11Child(context.modulePath, x11Display);
+
+    // Only the X11 check talks to an X server, and only to its own.
+    unsetenv("DISPLAY");
+    context.selfPath = selfPath();
+    context.sanitizer = activeSanitizer();
+    context.slowdown = context.sanitizer == Sanitizer::thread ? 10 : 1;
+
+    std::string error;
+    auto module = PluginModule::load(context.modulePath, error);
+    if (!module) {
+        std::printf("FAIL %-18s %s\n", "load", error.c_str());
+        std::printf("0 passed, 1 failed\n");
+        return 1;
+    }
+    context.module = module.get();
+
+    int passed = 0, failed = 0, skipped = 0;
+    for (const auto& check : allChecks()) {
+        if (!only.empty() && !only.count(check.name)) continue;
+        Result result;
+        check.run(context, result);
+        printResult(check, result);
+        if (result.failed()) ++failed;
+        else if (result.skipped()) ++skipped;
+        else ++passed;
+    }
+    module.reset();
+    if (skipped) std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
+    else std::printf("%d passed, %d failed\n", passed, failed);
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,145 @@
+#include "tests/validator/x11_child.h"
+
+#include <X11/Xlib.h>
+#include <stdlib.h>
+
+#include <cstdio>
+
+#include "tests/validator/memory.h"
+#include "tests/validator/plugin_host.h"
+#include "tests/validator/sanitizer_probe.h"
+
+namespace validator {
+
+namespace {
+
+int failures = 0;
+
+void fail(const std::string& why) {
+    ++failures;
+    std::printf("fail: %s\n", why.c_str());
+}
+
+// Host programs do not die on an X error caused by a plug-in.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+Window makeParent(Display* display) {
+    Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, 400, 300, 0, 0, 0);
+    XMapWindow(display, w);
+    XSync(display, False);
+    return w;
+}
+
+unsigned children(Display* display, Window w) {
+    Window root, parent, *list = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(display, w, &root, &parent, &list, &n)) return 0;
+    if (list) XFree(list);
+    return n;
+}
+
+void pump(Display* display, Instance& instance, int times) {
+    for (int i = 0; i < times; ++i) {
+        instance.dispatch(effEditIdle);
+        XSync(display, False);
+    }
+}
+
+}  // namespace
+
+int runX11Child(const std::string& modulePath, const std::string& displayName) {
+    setenv("DISPLAY", displayName.c_str(), 1);
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display) {
+        fail("cannot connect to " + displayName);
+        return 1;
+    }
+    XSetErrorHandler(ignoreErrors);
+    std::string error;
+    auto module = PluginModule::load(modulePath, error);
+    if (!module) {
+        fail(error);
+        return 1;
+    }
+    const int cycles = activeSanitizer() == Sanitizer::thread ? 100 : 1000;
+    {
+        Window parent = makeParent(display);
+        auto instance = Instance::create(module->entry());
+        if (!instance) {
+            fail("the entry answered null");
+            return 1;
+        }
+        const intptr_t displayValue = reinterpret_cast<intptr_t>(display);
+        void* handle = reinterpret_cast<void*>(static_cast<uintptr_t>(parent));
+        instance->dispatch(effEditOpen, 0, displayValue, handle);
+        pump(display, *instance, 5);
+        if (children(display, parent) == 0) {
+            instance->dispatch(effEditClose);
+            std::printf("skip: the editor put no window into the host's parent (no X11 backend yet)\n");
+            return 0;
+        }
+        ERect* rect = nullptr;
+        instance->dispatch(effEditGetRect, 0, 0, &rect);
+        if (!rect || rect->bottom - rect->top <= 0 || rect->right - rect->left <= 0)
+            fail("effEditGetRect after an X11 open gives no size");
+        instance->dispatch(effEditClose);
+
+        for (int n = 0; n < 50; ++n) {
+            instance->dispatch(effEditOpen, 0, displayValue, handle);
+            pump(display, *instance, 2);
+            instance->dispatch(effEditClose);
+        }
+        trimHeap();
+        int64_t before = residentBytes();
+        for (int n = 0; n < cycles; ++n) {
+            instance->dispatch(effEditOpen, 0, displayValue, handle);
+            instance->setParameter(n % 5, 0.01f * (n % 100));
+            pump(display, *instance, 2);
+            instance->dispatch(effEditClose);
+        }
+        pump(display, *instance, 1);
+        trimHeap();
+        int64_t growth = residentBytes() - before;
+        if (activeSanitizer() == Sanitizer::address) {
+            if (leaksFoundNow()) fail("LeakSanitizer found leaks after the X11 cycles");
+        } else if (growth > (2 << 20)) {
+            fail("resident memory grew by " + std::to_string(growth) + " bytes over " +
+                 std::to_string(cycles) + " X11 open/idle/close cycles");
+        }
+        unsigned left = children(display, parent);
+        // The effect destroyed with its editor open: nothing of it may stay
+        // in the host's window.
+        instance->dispatch(effEditOpen, 0, displayValue, handle);
+        pump(display, *instance, 2);
+        instance.reset();
+        XSync(display, False);
+        unsigned afterDestroy = children(display, parent);
+        if (afterDestroy != 0)
+            fail(std::to_string(afterDestroy) + " windows of the plug-in stay in the host's parent "
+                 "after the effect was destroyed");
+        XDestroyWindow(display, parent);
+        std::printf("figures: %d X11 open/idle/close cycles into a host parent%s, resident growth %lld "
+                    "KiB, %u child windows left after the cycles\n",
+                    cycles, cycles < 1000 ? " (1000 / 10 under ThreadSanitizer)" : "",
+                    static_cast<long long>(growth / 1024), left);
+    }
+    {
+        // The host's parent destroyed before the editor is closed.
+        Window parent = makeParent(display);
+        auto instance = Instance::create(module->entry());
+        instance->dispatch(effEditOpen, 0, reinterpret_cast<intptr_t>(display),
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(parent)));
+        pump(display, *instance, 2);
+        XDestroyWindow(display, parent);
+        XSync(display, False);
+        pump(display, *instance, 2);
+        instance->dispatch(effEditClose);
+        pump(display, *instance, 1);
+    }
+    module.reset();
+    XCloseDisplay(display);
+    std::fflush(stdout);
+    return failures ? 1 : 0;
+}
+
+}  // namespace validator
