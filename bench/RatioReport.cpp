@@ -52,10 +52,12 @@ void RatioReport::Finalize() {
     std::FILE* out = stdout;
     std::fprintf(out, "\nns per stereo frame, and as a multiple of the phase floor\n");
     std::fprintf(out, "%-12s %7s %10s %8s %8s\n", "case", "block", "ns/frame", "x phase", "target");
+    bool first = true;
     for (int block : kBlocks) {
-        if (block != kBlocks[0]) std::fputc('\n', out);
         auto floor = best_.find(withBlock("Floor/Phase", block));
         if (floor == best_.end()) continue;
+        if (!first) std::fputc('\n', out);
+        first = false;
         auto row = [&](const std::string& label, const std::string& name, double limit) {
             auto found = best_.find(name);
             if (found == best_.end()) return;

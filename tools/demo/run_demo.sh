@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The demo: renders a test signal of its own through each factory program
+# with pulsewane-render and writes, into DEMO_DIR, one WAV and one envelope
+# plot per program (and a picture of the editor face when the build has the
+# face tool), then prints the table of programs, rates and files.
+#
+#   tools/demo/run_demo.sh BUILD_DIR DEMO_DIR      (./build.sh demo runs it)
+set -euo pipefail
+
+build=${1:-build}
+out=${2:-demo}
+render=$build/pulsewane-render
+signal=$build/tools/demo/pulsewane-demo-signal
+plot=$build/tools/demo/pulsewane-envelope-plot
+face=""
+for candidate in "$build/pulsewane-face" "$build/tools/face/pulsewane-face"; do
+  if [ -x "$candidate" ]; then face=$candidate; break; fi
+done
+
+for tool in "$render" "$signal" "$plot"; do
+  if [ ! -x "$tool" ]; then
+    echo "run_demo.sh: $tool is not built; run ./build.sh demo" >&2
+    exit 1
+  fi
+done
+
+mkdir -p "$out"
+dry=$out/test-signal.wav
+"$signal" "$dry" 4
+echo "Test signal: $dry (4 s of a sustained A major chord, 44.1 kHz stereo)"
+
+# One value of the --info report: "Parameter N: NAME | value V | ...".
+parameter_value() {
+  sed -n "s/^Parameter $2: .* | value \([^ |]*\) | .*/\1/p" <<<"$1"
+}
+
+# Periods a second at 44.1 kHz with code 7: 441000 x speed over the table
+# length (18002 steps for the tremolo, 36004 for the panner).
+rate_hz() {
+  awk -v speed="$1" -v steps="$2" 'BEGIN { printf "%.2f", 441000 * speed / steps }'
+}
+
+rows=()
+count=$("$render" --info | sed -n 's/^Programs: \([0-9]*\).*/\1/p')
+for ((n = 0; n < count; n++)); do
+  info=$("$render" --info --program "$n")
+  name=$(sed -n "s/^Program $n: //p" <<<"$info")
+  slug=$(printf '%02d-%s' "$n" "$(tr 'A-Z' 'a-z' <<<"$name" | tr -cs 'a-z0-9' '-' | sed 's/-$//')")
+  tremolo=$(rate_hz "$(parameter_value "$info" 1)" 18002)
+  panner=$(rate_hz "$(parameter_value "$info" 3)" 36004)
+
+  "$render" --program "$n" "$dry" "$out/$slug.wav"
+  "$plot" --dry "$dry" --title "$name" \
+    --subtitle "program $n: tremolo $tremolo Hz, panner $panner Hz (at 44.1 kHz)" \
+    "$out/$slug.wav" "$out/$slug.png"
+  files="$slug.wav, $slug.png"
+  if [ -n "$face" ]; then
+    "$face" --program "$name" "$out/$slug-face.png"
+    files="$files, $slug-face.png"
+  fi
+  rows+=("$(printf '%-3s %-15s %11s %10s   %s' "$n" "$name" "$tremolo" "$panner" "$files")")
+done
+
+echo
+echo "Rendered into $out/:"
+printf '%-3s %-15s %11s %10s   %s\n' "#" "program" "tremolo Hz" "panner Hz" "files"
+printf '%s\n' "${rows[@]}"
