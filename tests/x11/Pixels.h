@@ -1,0 +1,26 @@
+// Comparing a screenshot of the X display with the toolkit's offscreen
+// rendering of the same face, pixel by pixel on the colour channels (the
+// window has no alpha: a premultiplied pixel shows as laid on black).
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+struct PixelDifference {
+    int differing = 0;  // pixels with a channel further apart than the tolerance
+    int largest = 0;    // the largest channel difference seen
+    int compared = 0;
+};
+
+// The screenshot's area at (x, y) of the reference's size against the
+// reference (ARGB32 or RGB24). A screenshot too small counts every pixel.
+PixelDifference compareArea(cairo_surface_t* screenshot, int x, int y, cairo_surface_t* reference,
+                            int tolerance);
+
+// The same for a rectangle of both, given in the reference's pixels.
+PixelDifference compareRect(cairo_surface_t* screenshot, int x, int y, cairo_surface_t* reference,
+                            int rx, int ry, int width, int height, int tolerance);
+
+// A PNG read into an image surface (null when it cannot be read).
+cairo_surface_t* readPNG(const std::string& path);
