@@ -64,10 +64,10 @@ struct Buttons : testing::Test {
         return s;
     }
 
-    // The middle of button i as shown at the last pass.
+    // The middle of button i's place as shown at the last pass.
     Pixel centre(int i) {
         window->display();
-        tk::Rect f = buttons[i]->frame();
+        tk::Rect f = kFrames[i];
         return testpix::atPoint(tk::offscreen::lastSurface(*window), 1, 400, f.x + 6, f.y + 6);
     }
     static bool lit(Pixel p) { return p.r > 200 && p.g > 130 && p.r - p.b > 40; }
