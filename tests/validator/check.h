@@ -22,7 +22,7 @@ struct Context {
     std::string corpusDir;   // the fuzzer's corpus, replayed as regression cases
     Sanitizer sanitizer = Sanitizer::none;
     bool requireRealtimeProbe = false;
-    // Heavy loops are divided by this (10 under ThreadSanitizer, 1 otherwise).
+    // Heavy loops are divided by this (--slowdown; 1 unless asked).
     int64_t slowdown = 1;
     uint64_t seed = 0x5eed;
 };

@@ -91,14 +91,17 @@ void checkEditor(Context& context, Result& result) {
         result.expect(!leaksFoundNow(), "LeakSanitizer found leaks (see its report above)");
         memory = "LeakSanitizer clean";
     } else {
-        result.expect(growth <= kAllowedGrowth, "resident memory grew by " + std::to_string(growth) +
-                                                    " bytes over " + std::to_string(cycles) + " cycles");
         memory = "resident growth " + std::to_string(growth / 1024) + " KiB";
+        if (residentMemoryMeaningful())
+            result.expect(growth <= kAllowedGrowth, "resident memory grew by " + std::to_string(growth) +
+                                                        " bytes over " + std::to_string(cycles) + " cycles");
+        else
+            memory += " (not judged under ThreadSanitizer)";
     }
     char figures[200];
     std::snprintf(figures, sizeof figures,
                   "%d open/idle/close cycles (null handle)%s, rect before open %s, %s", cycles,
-                  context.slowdown > 1 ? " (1000 / 10 under ThreadSanitizer)" : "",
+                  context.slowdown > 1 ? " (counts divided by --slowdown)" : "",
                   beforeText.c_str(), memory.c_str());
     result.figures(figures);
 }

@@ -81,7 +81,7 @@ void createDestroy(Context& context, Result& result, int64_t& growth, int32_t& c
     growth = residentBytes() - before;
     if (context.sanitizer == Sanitizer::address)
         result.expect(!leaksFoundNow(), "LeakSanitizer found leaks after create/destroy cycles");
-    else
+    else if (residentMemoryMeaningful())
         result.expect(growth <= (1 << 20), "resident memory grew by " + std::to_string(growth) +
                                                 " bytes over " + std::to_string(cycles) + " cycles");
 }
@@ -231,13 +231,16 @@ void checkLifecycle(Context& context, Result& result) {
     createDestroy(context, result, growth, cycles);
     hostOrders(context, result, orders);
     manyInstances(context, result, blocks);
+    std::string memory = context.sanitizer == Sanitizer::address
+                             ? std::string("LeakSanitizer clean")
+                             : "resident growth " + std::to_string(growth / 1024) + " KiB";
     char figures[240];
     std::snprintf(figures, sizeof figures,
-                  "%d create/destroy cycles (resident growth %lld KiB), %d host orders, "
+                  "%d create/destroy cycles (%s), %d host orders, "
                   "64 instances x %lld blocks on 8 threads%s",
-                  cycles, static_cast<long long>(growth / 1024), orders,
+                  cycles, memory.c_str(), orders,
                   static_cast<long long>(blocks / 64),
-                  context.slowdown > 1 ? " (counts / 10 under ThreadSanitizer)" : "");
+                  context.slowdown > 1 ? " (counts divided by --slowdown)" : "");
     result.figures(figures);
 }
 

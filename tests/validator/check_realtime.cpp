@@ -144,8 +144,9 @@ void checkRealtime(Context& context, Result& result) {
     char figures[240];
     std::snprintf(figures, sizeof figures,
                   "%lld processReplacing calls and %lld audio-thread setParameter+process pairs, "
-                  "0 forbidden calls (heap counted by %s)",
+                  "%s forbidden calls (heap counted by %s)",
                   static_cast<long long>(calls), static_cast<long long>(parameterCalls),
+                  result.failed() ? "with" : "0",
                   probe.sanitizerMode() ? "the sanitizer's hooks" : "interposed malloc/new");
     result.figures(figures);
 }

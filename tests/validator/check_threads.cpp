@@ -55,8 +55,8 @@ void checkThreads(Context& context, Result& result) {
         StereoBuffer io(kFrames), inputCopy(kFrames);
         std::mt19937 rng(static_cast<uint32_t>(context.seed) + 4);
         for (int64_t n = 0; n < calls; ++n) {
-            if (n % 64 == 0) io.noise(rng, kFrames);
-            inputCopy.copyFrom(io, kFrames);
+            if (n % 64 == 0) inputCopy.noise(rng, kFrames);
+            io.copyFrom(inputCopy, kFrames);
             instance->process(io.channels(), io.channels(), kFrames);
             std::string fault = outputFault(inputCopy, io, kFrames, true);
             if (!fault.empty() && badBlocks.fetch_add(1) == 0) firstFault = fault;
@@ -89,7 +89,7 @@ void checkThreads(Context& context, Result& result) {
                   static_cast<long long>(calls), static_cast<long long>(calls),
                   hasEditor ? ("editor open, " + std::to_string(pumps) + " idle pumps").c_str()
                             : "no editor",
-                  context.slowdown > 1 ? " (500000 / 10 under ThreadSanitizer)" : "");
+                  context.slowdown > 1 ? " (counts divided by --slowdown)" : "");
     result.figures(figures);
 }
 

@@ -27,6 +27,8 @@ Sanitizer activeSanitizer() {
 #endif
 }
 
+bool residentMemoryMeaningful() { return activeSanitizer() == Sanitizer::none; }
+
 int64_t threadSanitizerReports() { return tsanReports.load(); }
 
 bool leaksFoundNow() {

@@ -2,8 +2,10 @@
 // check against it, one line per check, closing with "N passed, N failed".
 //
 //   pulsewane-validator [--require-realtime-probe] [--corpus DIR]
-//                       [--only NAME,NAME] [--list] PATH/Pulsewane.so
+//                       [--only NAME,NAME] [--slowdown N] [--list] PATH/Pulsewane.so
 //
+// --slowdown divides the heavy loops' counts, for a slow machine (default
+// 1: even under ThreadSanitizer the whole suite takes well under a minute).
 // The X11 editor check re-runs this program as a child with --x11-child so
 // that the plug-in's display connection lives and dies with the server the
 // check started.
@@ -27,7 +29,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: pulsewane-validator [--require-realtime-probe] [--corpus DIR]\n"
-                 "                           [--only NAME,NAME] [--list] PATH/Pulsewane.so\n");
+                 "                           [--only NAME,NAME] [--slowdown N] [--list] PATH/Pulsewane.so\n");
     return 2;
 }
 
@@ -59,11 +61,13 @@ int main(int argc, char** argv) {
     std::set<std::string> only;
     bool list = false;
     std::string x11Display;
+    int64_t slowdown = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--require-realtime-probe") context.requireRealtimeProbe = true;
         else if (arg == "--corpus" && i + 1 < argc) context.corpusDir = argv[++i];
         else if (arg == "--list") list = true;
+        else if (arg == "--slowdown" && i + 1 < argc) slowdown = std::atoll(argv[++i]);
         else if (arg == "--x11-child" && i + 1 < argc) x11Display = argv[++i];
         else if (arg == "--only" && i + 1 < argc) {
             std::stringstream names(argv[++i]);
@@ -82,7 +86,7 @@ int main(int argc, char** argv) {
     unsetenv("DISPLAY");
     context.selfPath = selfPath();
     context.sanitizer = activeSanitizer();
-    context.slowdown = context.sanitizer == Sanitizer::thread ? 10 : 1;
+    context.slowdown = slowdown > 0 ? slowdown : 1;
 
     std::string error;
     auto module = PluginModule::load(context.modulePath, error);

@@ -61,7 +61,7 @@ int runX11Child(const std::string& modulePath, const std::string& displayName) {
         fail(error);
         return 1;
     }
-    const int cycles = activeSanitizer() == Sanitizer::thread ? 100 : 1000;
+    const int cycles = 1000;
     {
         Window parent = makeParent(display);
         auto instance = Instance::create(module->entry());
@@ -102,7 +102,7 @@ int runX11Child(const std::string& modulePath, const std::string& displayName) {
         int64_t growth = residentBytes() - before;
         if (activeSanitizer() == Sanitizer::address) {
             if (leaksFoundNow()) fail("LeakSanitizer found leaks after the X11 cycles");
-        } else if (growth > (2 << 20)) {
+        } else if (residentMemoryMeaningful() && growth > (2 << 20)) {
             fail("resident memory grew by " + std::to_string(growth) + " bytes over " +
                  std::to_string(cycles) + " X11 open/idle/close cycles");
         }
@@ -118,10 +118,12 @@ int runX11Child(const std::string& modulePath, const std::string& displayName) {
             fail(std::to_string(afterDestroy) + " windows of the plug-in stay in the host's parent "
                  "after the effect was destroyed");
         XDestroyWindow(display, parent);
-        std::printf("figures: %d X11 open/idle/close cycles into a host parent%s, resident growth %lld "
-                    "KiB, %u child windows left after the cycles\n",
-                    cycles, cycles < 1000 ? " (1000 / 10 under ThreadSanitizer)" : "",
-                    static_cast<long long>(growth / 1024), left);
+        std::string memory = activeSanitizer() == Sanitizer::address
+                                 ? std::string("LeakSanitizer clean")
+                                 : "resident growth " + std::to_string(growth / 1024) + " KiB";
+        std::printf("figures: %d X11 open/idle/close cycles into a host parent, %s, "
+                    "%u child windows left after the cycles\n",
+                    cycles, memory.c_str(), left);
     }
     {
         // The host's parent destroyed before the editor is closed.
