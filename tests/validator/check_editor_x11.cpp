@@ -4,15 +4,13 @@
 // it. Skipped without Xvfb or without an editor.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
-#include <thread>
 
 #include "tests/validator/check.h"
 
@@ -30,31 +28,31 @@ std::string findProgram(const char* name) {
     return {};
 }
 
-bool exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-int freeDisplay() {
-    for (int n = 57; n < 400; ++n)
-        if (!exists("/tmp/.X" + std::to_string(n) + "-lock") &&
-            !exists("/tmp/.X11-unix/X" + std::to_string(n)))
-            return n;
-    return -1;
-}
-
-pid_t startServer(const std::string& xvfb, int number) {
+// Xvfb picks a free display number itself and writes it to `fd`: no race
+// with other tests starting servers at the same time.
+pid_t startServer(const std::string& xvfb, int& number) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
     pid_t pid = fork();
     if (pid == 0) {
+        close(fds[0]);
         unsetenv("LD_PRELOAD");
         int null = open("/dev/null", O_RDWR);
         dup2(null, 1);
         dup2(null, 2);
-        std::string display = ":" + std::to_string(number);
-        execl(xvfb.c_str(), "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
+        std::string fd = std::to_string(fds[1]);
+        execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+              "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(fds[1]);
+    std::string text;
+    char c;
+    // Xvfb answers once it accepts connections; a server that fails closes
+    // the pipe.
+    while (read(fds[0], &c, 1) == 1 && c != '\n') text += c;
+    close(fds[0]);
+    number = text.empty() ? -1 : std::atoi(text.c_str());
     return pid;
 }
 
@@ -74,15 +72,13 @@ void checkEditorX11(Context& context, Result& result) {
         result.skip("no Xvfb on PATH");
         return;
     }
-    int number = freeDisplay();
-    if (!result.expect(number >= 0, "no free X display number")) return;
+    int number = -1;
     pid_t server = startServer(xvfb, number);
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (int i = 0; i < 200 && !exists(socket); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!result.expect(exists(socket), "Xvfb did not start on :" + std::to_string(number))) {
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
+    if (!result.expect(server > 0 && number >= 0, "Xvfb did not start")) {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
         return;
     }
 
