@@ -4,8 +4,8 @@
 // into parameter changes for the main view, and applies the changes the
 // effect reports back to them.
 //
-// Conversions between a knob's integer value and a parameter, as the face
-// has always done them (they decide what a knob shows):
+// The conversions between a knob's integer value and a parameter differ on
+// purpose, and they decide what a knob shows:
 //   at build     - parameter widened to double, x 100.0, truncated;
 //   when reported - parameter x 100.0f in single precision, truncated;
 //   to the effect - value / 100.0f, with 99 sent as 1.0.
