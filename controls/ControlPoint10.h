@@ -5,7 +5,10 @@
 // once to the delegate. The drag is relative: it counts from the angle shown
 // when the mouse went down. The arithmetic keeps the original mix of integer,
 // single and double precision on purpose: it decides which value a given
-// pointer travel lands on.
+// pointer travel lands on. Two guards the original lacks: a value list of
+// fewer than two entries has no range, so drags leave the value alone; and
+// an angle far outside the sweep (a value set far beyond N) saturates when
+// it is truncated instead of overflowing.
 #pragma once
 
 #include "controls/ControlDelegates.h"

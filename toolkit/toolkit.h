@@ -282,7 +282,7 @@ public:
     static std::shared_ptr<Window> create(Rect contentRect, uint32_t styleMask, int32_t backing,
                                           bool defer, ScreenPtr screen);
     // initWithWindowRef:. A window only for a handle that is a window
-    // reference (windowRef() of a live window); null for anything else
+    // reference (windowRef() of a live window not yet closed); null for anything else
     // (a parent view's handle, an X11 window id, null). Never dereferences
     // an unknown handle.
     static std::shared_ptr<Window> initWithWindowRef(void* handle);

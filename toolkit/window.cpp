@@ -116,6 +116,8 @@ void Window::setFrame(Rect frame, bool display, bool) {
 
 void Window::setContentView(ViewPtr view) {
     if (contentView_) contentView_->hostWindow_ = nullptr;
+    // A view is the content of one window at a time.
+    if (view && view->hostWindow_ && view->hostWindow_ != this) view->hostWindow_->contentView_.reset();
     contentView_ = std::move(view);
     if (!contentView_) return;
     contentView_->removeFromSuperview();

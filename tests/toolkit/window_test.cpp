@@ -201,3 +201,17 @@ TEST_F(Mouse, AClosedWindowTakesNoInput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Windows, AViewIsTheContentOfOneWindowAtATime) {
+    auto first = makeWindow(), second = makeWindow();
+    auto v = std::make_shared<View>(Rect{0, 0, 1, 1});
+    first->setContentView(v);
+    second->setContentView(v);
+    EXPECT_EQ(first->contentView(), nullptr);
+    EXPECT_EQ(second->contentView(), v.get());
+    EXPECT_EQ(v->window(), second.get());
+}
+
+}  // namespace
