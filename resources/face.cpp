@@ -67,7 +67,7 @@ void header(cairo_t* cr) {
     setSource(cr, kTitle);
     drawTextCentred(cr, "PULSEWANE", kFaceWidth / 2, 44, 18, Weight::Bold, 3.2);
     setSource(cr, kDim);
-    drawTextCentred(cr, "STEREO TREMOLO \u00B7 AUTO-PANNER", kFaceWidth / 2, 59, 6.2,
+    drawTextCentred(cr, "STEREO TREMOLO \u00B7 AUTO-PANNER", kFaceWidth / 2, 60, 6.8,
                     Weight::Regular, 1.4);
     waveMark(cr, 84);
 }
@@ -81,19 +81,19 @@ void sectionTitle(cairo_t* cr, const char* title, double centreX) {
     cairo_fill(cr);
 }
 
-void caption(cairo_t* cr, const char* text, const Place& knob, double gap = 10.5) {
+void caption(cairo_t* cr, const char* text, const Place& knob, double gap = 11) {
     setSource(cr, kCaption);
-    drawTextCentred(cr, text, knob.centreX(), knob.bottom() + gap, 6.4, Weight::Bold, 1.3);
+    drawTextCentred(cr, text, knob.centreX(), knob.bottom() + gap, 7.2, Weight::Bold, 1.3);
 }
 
 void rateLabel(cairo_t* cr, const char* number, const Place& button, bool withUnit) {
-    double baseline = button.bottom() + 9.5;
+    double baseline = button.bottom() + 10;
     setSource(cr, kCaption);
-    drawTextCentred(cr, number, button.centreX(), baseline, 6.2, Weight::Regular, 0.4);
+    drawTextCentred(cr, number, button.centreX(), baseline, 7, Weight::Regular, 0.4);
     if (withUnit) {
-        double w = textWidth(cr, number, 6.2, Weight::Regular, 0.4);
+        double w = textWidth(cr, number, 7, Weight::Regular, 0.4);
         setSource(cr, kDim);
-        drawText(cr, "kHz", button.centreX() + w / 2 + 2, baseline, 5.2, Weight::Regular, 0.3);
+        drawText(cr, "kHz", button.centreX() + w / 2 + 2, baseline, 6, Weight::Regular, 0.3);
     }
 }
 
@@ -105,7 +105,7 @@ void sections(cairo_t* cr) {
     caption(cr, "DEPTH", kPannerDepth);
     caption(cr, "SPEED", kTremoloSpeed);
     caption(cr, "SPEED", kPannerSpeed);
-    caption(cr, "MIX", kMix, 9.5);
+    caption(cr, "MIX", kMix, 10);
 
     // The line between the two sections stops above the mix knob.
     cairo_set_source_rgba(cr, 1, 1, 1, 0.07);
@@ -117,11 +117,11 @@ void sections(cairo_t* cr) {
     rateLabel(cr, "88.2", kRate88, false);
     rateLabel(cr, "96", kRate96, true);
     setSource(cr, kDim);
-    drawTextCentred(cr, "SAMPLE RATE", kFaceWidth / 2, kRate44.centreY() + 2.2, 5.6,
-                    Weight::Bold, 1.2);
+    drawTextCentred(cr, "SAMPLE RATE", kFaceWidth / 2, kRate44.centreY() + 2.2, 5.8,
+                    Weight::Bold, 0.8);
 
     setSource(cr, kDim, 0.7);
-    drawTextCentred(cr, "BRENNICK MUSIC", kFaceWidth / 2, kFaceHeight - 14, 5, Weight::Regular,
+    drawTextCentred(cr, "BRENNICK MUSIC", kFaceWidth / 2, kFaceHeight - 14, 5.6, Weight::Regular,
                     2.2);
 }
 
