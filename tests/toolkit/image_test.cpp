@@ -64,6 +64,19 @@ TEST_F(Images, DecodesLazilyAndKnowsItsSize) {
     EXPECT_EQ(image->pixelSize().height, 8);
 }
 
+TEST_F(Images, ThePixelsAreReadAtTheFirstDrawAndKept) {
+    std::filesystem::path later = dir / "later.png";
+    auto image = Image::initByReferencingFile(later);  // no file yet
+    testpix::writePng(later, 2, 2, 0, 1, 0, 1);
+    auto v = std::make_shared<ImageView>(Rect{0, 0, 10, 10}, image, CompositingOperation::Copy);
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_surface_t* s = render({v}, 10, 10);
+        EXPECT_TRUE(testpix::near(testpix::atPoint(s, 1, 10, 5, 5), (Pixel{255, 0, 255, 0}))) << pass;
+        cairo_surface_destroy(s);
+        std::filesystem::remove(later);  // the second pass draws what the first read
+    }
+}
+
 TEST_F(Images, MissingOrUnreadableFilesDrawNothing) {
     for (const char* name : {"nothing-here.png", "garbage.png", ""}) {
         std::string path = *name ? (dir / name).string() : "";
