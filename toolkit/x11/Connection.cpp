@@ -27,7 +27,7 @@ std::unordered_map<Display*, Connection*>& registry() {
 }  // namespace
 
 struct ErrorHook {
-    static int take(Display* display, xError* error, XExtCodes* codes, int* ret);
+    static Bool take(Display* display, XErrorEvent* event, xError* wire);
 };
 
 std::shared_ptr<Connection> Connection::current() { return tCurrent.lock(); }
@@ -53,11 +53,13 @@ Connection::Connection(Display* display)
         std::lock_guard lock(gRegistryMutex);
         registry()[display_] = this;
     }
-    // An extension record of our own on this connection only: its error hook
-    // sees each error of this connection before Xlib's global handler would,
-    // and answering "handled" keeps it from the host's handler.
-    XExtCodes* codes = XAddExtension(display_);
-    XESetError(display_, codes->extension, &ErrorHook::take);
+    // Every error of this connection, whatever its code, goes through the
+    // connection's own error table before Xlib's global handler: ours takes
+    // it there and answers "ignore", so the host's handler never sees it.
+    // (A per-connection extension error hook would not do: Xlib consults it
+    // only for errors of requests that wait for a reply, not for the errors
+    // it reads while flushing or polling.)
+    for (int code = 1; code < 256; ++code) XESetWireToError(display_, code, &ErrorHook::take);
 
     wmProtocols = XInternAtom(display_, "WM_PROTOCOLS", False);
     wmDeleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
@@ -73,7 +75,7 @@ Connection::~Connection() {
     registry().erase(display_);
 }
 
-int ErrorHook::take(Display* display, xError* error, XExtCodes*, int* ret) {
+Bool ErrorHook::take(Display* display, XErrorEvent* event, xError* wire) {
     Connection* self = nullptr;
     {
         std::lock_guard lock(gRegistryMutex);
@@ -82,12 +84,10 @@ int ErrorHook::take(Display* display, xError* error, XExtCodes*, int* ret) {
     }
     if (self) {
         ++self->errorCount_;
-        self->lastError_ = {error->sequenceNumber, error->errorCode, error->majorCode,
-                            error->resourceID};
+        self->lastError_ = {event->serial, wire->errorCode, wire->majorCode, wire->resourceID};
     }
-    // The request that waited for a reply then fails (returns 0).
-    *ret = 0;
-    return 1;
+    // Not passed on; a request that waited for a reply then fails (returns 0).
+    return False;
 }
 
 void Connection::addTarget(::Window id, EventTarget* target) { targets_[id] = target; }

@@ -9,10 +9,10 @@
 //
 // Errors: the server answers a request about a window that is already gone
 // (the host destroyed its parent first) with BadWindow. Xlib's error handler is
-// process-wide and belongs to the host, so we install none: a per-connection
-// hook takes every error of our connection, counts it and keeps the last one,
-// and nothing else in the process sees it. Errors of other connections never
-// pass through it.
+// process-wide and belongs to the host, so we install none: the connection's
+// own error table takes every error of our connection, counts it and keeps
+// the last one, and nothing else in the process sees it. Errors of other
+// connections never pass through it.
 #pragma once
 
 #include <X11/Xlib.h>
