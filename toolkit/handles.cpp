@@ -9,9 +9,11 @@
 namespace tk {
 
 namespace {
+// Never destroyed: views may outlive static destruction (a host that
+// unloads us late), and must still find the registry to leave it.
 std::unordered_set<const void*>& issuedViews() {
-    static std::unordered_set<const void*> views;
-    return views;
+    static auto* views = new std::unordered_set<const void*>;
+    return *views;
 }
 }  // namespace
 

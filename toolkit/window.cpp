@@ -23,9 +23,10 @@ Window* gKeyWindow = nullptr;
 
 namespace detail {
 
+// Never destroyed, like the view registry (handles.cpp).
 std::vector<Window*>& liveWindows() {
-    static std::vector<Window*> windows;
-    return windows;
+    static auto* windows = new std::vector<Window*>;
+    return *windows;
 }
 
 bool isLiveWindow(const void* handle) {
