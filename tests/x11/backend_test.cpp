@@ -1,0 +1,178 @@
+// The X11 backend inside this test program (the toolkit linked in, no
+// plug-in module): foreign handles, errors, pointer routing and the host's
+// own resizing, each against a real Xvfb with the host's window on the
+// host's own connection.
+#include <gtest/gtest.h>
+
+#include "tests/x11/XServer.h"
+#include "toolkit/backend.h"
+#include "toolkit/toolkit.h"
+#include "tools/preview/HostWindow.h"
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+int gHostErrors = 0;
+int countHostError(Display*, XErrorEvent*) {
+    ++gHostErrors;
+    return 0;
+}
+
+struct Recorded {
+    tk::EventType type;
+    tk::Point where;  // in the view's own coordinates
+};
+
+class RecordingView : public tk::View {
+public:
+    using tk::View::View;
+    void mouseDown(const tk::Event& e) override { record(tk::EventType::MouseDown, e); }
+    void mouseDragged(const tk::Event& e) override { record(tk::EventType::MouseDragged, e); }
+    void mouseUp(const tk::Event& e) override { record(tk::EventType::MouseUp, e); }
+    bool acceptsFirstMouse(const tk::Event*) override { return true; }
+    std::vector<Recorded> events;
+
+private:
+    void record(tk::EventType type, const tk::Event& e) {
+        events.push_back({type, convertPointFromWindow(e.locationInWindow())});
+    }
+};
+
+class X11BackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server = new XServer();
+        auto backend = tk::makeX11Backend();
+        ASSERT_TRUE(backend);
+        tk::setBackend(std::move(backend));
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        gHostErrors = 0;
+        previousHandler = XSetErrorHandler(countHostError);
+    }
+    void TearDown() override { XSetErrorHandler(previousHandler); }
+
+    static XServer* server;
+    XErrorHandler previousHandler = nullptr;
+    std::function<void()> pump = [] { tk::pumpEvents(); };
+};
+
+XServer* X11BackendTest::server = nullptr;
+
+TEST_F(X11BackendTest, HandlesThatAreNoWindowOfTheDisplayAreRefusedQuietly) {
+    const std::vector<std::pair<std::string, uintptr_t>> cases = {
+        {"an id no window has", 0x1ffffff0},
+        {"a number beyond X's 29 bits", 0x7fffdeadbeefULL},
+        {"an address-like value", reinterpret_cast<uintptr_t>(&gHostErrors)},
+    };
+    for (const auto& [what, value] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(tk::viewForHandle(reinterpret_cast<void*>(value)), nullptr);
+    }
+    EXPECT_EQ(gHostErrors, 0);
+}
+
+TEST_F(X11BackendTest, OurErrorsNeverReachTheHostsHandlerButTheHostsStillDo) {
+    HostWindow first(0, 0, 100, 100, "first");
+    HostWindow second(200, 0, 100, 100, "second");
+    tk::ViewPtr kept = tk::viewForHandle(second.handle());
+    tk::ViewPtr doomed = tk::viewForHandle(first.handle());
+    ASSERT_TRUE(kept && doomed);
+    idleFor(80, pump);
+
+    // The host destroys its window, then the editor lets go of it: what we
+    // send about it now fails on the server, and the errors come back while
+    // the connection (still used for the other window) is only polled.
+    first.destroy();
+    doomed.reset();
+    idleFor(120, pump);
+    EXPECT_EQ(gHostErrors, 0);
+
+    // The host's own mistakes are still the host's to hear.
+    XDestroyWindow(first.display(), 0x1ffffff0);
+    XSync(first.display(), False);
+    EXPECT_EQ(gHostErrors, 1);
+    EXPECT_EQ(XSetErrorHandler(countHostError), &countHostError);
+}
+
+TEST_F(X11BackendTest, PointerReachesTheFrontmostViewWhichKeepsTheDragInItsOwnPoints) {
+    HostWindow window(0, 0, 253, 400, "host");
+    tk::ViewPtr parent = tk::viewForHandle(window.handle());
+    ASSERT_TRUE(parent);
+    auto back = std::make_shared<RecordingView>(tk::Rect{0, 0, 253, 400});
+    auto front = std::make_shared<RecordingView>(tk::Rect{20, 300, 50, 50});
+    parent->addSubview(back);
+    parent->addSubview(front);
+    idleFor(80, pump);
+
+    const std::string id = std::to_string(window.id());
+    // Press on the front view (X pixel 30, 60 is inside its square, which
+    // spans x 20..70 and, from the top, y 50..100), drag far outside it,
+    // release there; then a right click and a left click on the back view.
+    ASSERT_EQ(runWhileIdling({"xdotool", "mousemove", "--window", id, "30", "60", "mousedown", "1",
+                              "mousemove", "--window", id, "200", "300", "mouseup", "1",
+                              "mousemove", "--window", id, "100", "200", "click", "3", "click",
+                              "1"},
+                             pump),
+              0);
+    idleFor(120, pump);
+
+    // Pixel centres, y turned upward: (x + 0.5, 400 - (y + 0.5)) in the
+    // window, less the view's origin.
+    ASSERT_EQ(front->events.size(), 3u);
+    EXPECT_EQ(front->events[0].type, tk::EventType::MouseDown);
+    EXPECT_FLOAT_EQ(front->events[0].where.x, 10.5f);
+    EXPECT_FLOAT_EQ(front->events[0].where.y, 39.5f);
+    EXPECT_EQ(front->events[1].type, tk::EventType::MouseDragged);
+    EXPECT_FLOAT_EQ(front->events[1].where.x, 180.5f);
+    EXPECT_FLOAT_EQ(front->events[1].where.y, -200.5f);
+    EXPECT_EQ(front->events[2].type, tk::EventType::MouseUp);
+    EXPECT_FLOAT_EQ(front->events[2].where.x, 180.5f);
+    EXPECT_FLOAT_EQ(front->events[2].where.y, -200.5f);
+
+    // Only the left button counts.
+    ASSERT_EQ(back->events.size(), 2u);
+    EXPECT_EQ(back->events[0].type, tk::EventType::MouseDown);
+    EXPECT_FLOAT_EQ(back->events[0].where.x, 100.5f);
+    EXPECT_FLOAT_EQ(back->events[0].where.y, 199.5f);
+    EXPECT_EQ(back->events[1].type, tk::EventType::MouseUp);
+}
+
+TEST_F(X11BackendTest, HostWindowGeometryIsTheWindowFrameAndTheEnlargeStepResizesIt) {
+    HostWindow window(30, 68, 300, 200, "host");
+    tk::ViewPtr parent = tk::viewForHandle(window.handle());
+    ASSERT_TRUE(parent);
+    tk::Window* hostWindow = parent->window();
+    ASSERT_TRUE(hostWindow);
+    // The host window is its own content: no title bar, so nothing but the
+    // face's height is added when the editor enlarges it.
+    EXPECT_EQ(hostWindow->contentView(), parent.get());
+    EXPECT_EQ(hostWindow->frame(), (tk::Rect{30, 768 - 68 - 200, 300, 200}));
+
+    hostWindow->setFrame({30, 768 - 68 - 200, 253, 400}, true, true);
+    XSync(window.display(), False);
+    int width = 0, height = 0;
+    window.size(&width, &height);
+    EXPECT_EQ(width, 253);
+    EXPECT_EQ(height, 400);
+
+    // The host resizes its window itself: the toolkit follows at the next pump.
+    XResizeWindow(window.display(), window.id(), 320, 450);
+    XSync(window.display(), False);
+    idleFor(120, pump);
+    EXPECT_EQ(parent->frame().width, 320);
+    EXPECT_EQ(parent->frame().height, 450);
+    EXPECT_EQ(gHostErrors, 0);
+}
+
+}  // namespace
