@@ -7,7 +7,7 @@ std::atomic<int32_t> PluginLoader::versions{0};
 std::atomic<int32_t> PluginLoader::others{0};
 
 PluginLoader::PluginLoader() {
-    handle = dlopen(PULSEWANE_SO, RTLD_NOW | RTLD_LOCAL);
+    handle = dlopen(PULSEWANE_SO, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) {
         ADD_FAILURE() << "dlopen " << PULSEWANE_SO << ": " << dlerror();
         return;
