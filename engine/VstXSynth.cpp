@@ -1,6 +1,7 @@
 // Construction and destruction of the effect, and the two sine tables.
 #include "engine/VstXSynth.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/vseditor10.h"
@@ -55,8 +56,11 @@ VstXSynth::VstXSynth(HostCallback audioMaster)
 
     tremoloTable = std::make_unique<float[]>(kTremoloTableSize);
     pannerTable = std::make_unique<float[]>(kPannerTableSize);
-    fillSineTable(tremoloTable.get(), kTremoloTableSize);
+    // Both tables follow one rule from the same start, so the half-period
+    // table is the full one's beginning: computing the sines once keeps
+    // creation quick.
     fillSineTable(pannerTable.get(), kPannerTableSize);
+    std::copy_n(pannerTable.get(), kTremoloTableSize, tremoloTable.get());
 
     tremoloIndex = 0;
     pannerIndex = 0;
