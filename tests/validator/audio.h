@@ -59,6 +59,20 @@ public:
         for (auto* ch : {&left, &right})
             for (auto& s : *ch) s = guardValue();
     }
+    // The cheaper pair for hot loops: the frames up to `frames` and the
+    // guard zone right behind them.
+    void fillGuardZone(int32_t frames) {
+        size_t end = static_cast<size_t>(frames < 0 ? 0 : frames) + kGuard;
+        for (auto* ch : {&left, &right})
+            for (size_t i = 0; i < end && i < ch->size(); ++i) (*ch)[i] = guardValue();
+    }
+    bool guardZoneIntact(int32_t frames) const {
+        size_t from = static_cast<size_t>(frames < 0 ? 0 : frames);
+        for (auto* ch : {&left, &right})
+            for (size_t i = from; i < from + kGuard && i < ch->size(); ++i)
+                if (bitsOf((*ch)[i]) != bitsOf(guardValue())) return false;
+        return true;
+    }
     // False when anything from frame `from` on was written.
     bool guardIntact(int32_t from) const {
         for (auto* ch : {&left, &right})

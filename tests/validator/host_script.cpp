@@ -152,7 +152,7 @@ ScriptOutcome runHostScript(EntryProc entry, const uint8_t* data, size_t size) {
                     input.channel(c)[i] = static_cast<int32_t>(noiseState) / 2147483648.0f;
                 }
             inputCopy.copyFrom(input, n);
-            output.fillGuard();
+            output.fillGuardZone(n);
             if (inPlace) {
                 output.copyFrom(input, n);
                 instance->process(output.channels(), output.channels(), frames);
@@ -161,7 +161,7 @@ ScriptOutcome runHostScript(EntryProc entry, const uint8_t* data, size_t size) {
             }
             float values[6];
             for (int32_t i = 0; i < 6; ++i) values[i] = instance->getParameter(i);
-            if (!output.guardIntact(n))
+            if (!output.guardZoneIntact(n))
                 bad = "processReplacing(" + std::to_string(frames) + ") wrote past the block";
             else if (inRange(values)) {
                 std::string fault = outputFault(inputCopy, output, n, true);
