@@ -87,12 +87,13 @@ void checkEditorX11(Context& context, Result& result) {
         result.fail("no pipe");
         return;
     }
-    std::string display = ":" + std::to_string(number);
+    char display[16];
+    std::snprintf(display, sizeof display, ":%d", number);
     pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
         dup2(pipeFds[1], 1);
-        execl(context.selfPath.c_str(), "pulsewane-validator", "--x11-child", display.c_str(),
+        execl(context.selfPath.c_str(), "pulsewane-validator", "--x11-child", display,
               context.modulePath.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
