@@ -111,6 +111,12 @@ private:
     void reportToEditor(int32_t index, float value);
 
     void applyProgramValues(ProgramRecord& record);
+
+    // processReplacing's loop with the stages that run compiled in
+    // (process.cpp).
+    template <bool Tremolo, bool Panner>
+    void runBlock(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
+                  float tremoloIncrement, float pannerIncrement);
     ProgramRecord& currentRecord();
 
     std::unique_ptr<float[]> tremoloTable;  // kTremoloTableSize entries

@@ -65,8 +65,6 @@ struct Oscillator {
         }
         index = k;
     }
-
-    bool incrementBelowLength() const { return increment < static_cast<float>(Length); }
 };
 
 using TremoloOscillator = Oscillator<VstXSynth::kTremoloTableSize>;
@@ -77,6 +75,8 @@ struct Shared {
     const std::atomic<float>& pannerDepth;
     const std::atomic<float>& mix;
 };
+
+inline uint32_t bitsOf(float value) { return std::bit_cast<uint32_t>(value); }
 
 // One sample through both stages as written; the vector loop below computes
 // exactly this for four samples at a time.
@@ -118,71 +118,15 @@ inline void runSample(float& left, float& right, const Shared& shared, const flo
     }
 }
 
-// One shared value as the four samples of a step read it, each read on its
-// own. Reading the same bits as the last time is the usual case by far, and
-// then what was computed from them last time is used again, so a read costs
-// a compare. When the bits differ, the four reads are made again and the
-// samples use those.
-class Watched {
-public:
-    explicit Watched(const std::atomic<float>& source) : source(source) {
-        setSame(source.load(relaxed));
-    }
-
-    // True when all four reads gave the last bits.
-    bool readFourSame() const {
-        return bits(source.load(relaxed)) == sameBits && bits(source.load(relaxed)) == sameBits &&
-               bits(source.load(relaxed)) == sameBits && bits(source.load(relaxed)) == sameBits;
-    }
-
-    // The four samples' values, read again; the last of them is what the
-    // next reads are compared against.
-    __m128 readFour() {
-        float a = source.load(relaxed);
-        float b = source.load(relaxed);
-        float c = source.load(relaxed);
-        float d = source.load(relaxed);
-        setSame(d);
-        return _mm_setr_ps(a, b, c, d);
-    }
-
-    __m128 same;  // the last bits in all four lanes
-
-private:
-    static uint32_t bits(float value) { return std::bit_cast<uint32_t>(value); }
-    void setSame(float value) {
-        sameBits = bits(value);
-        same = _mm_set1_ps(value);
-    }
-    const std::atomic<float>& source;
-    uint32_t sameBits;
-};
-
-// A depth or mix as the arithmetic wants it: the value and one minus it.
-struct WithComplement {
-    __m128 value, oneMinus;
-    void set(__m128 v) {
-        value = v;
-        oneMinus = _mm_sub_ps(_mm_set1_ps(1.0f), v);
-    }
-};
-
-inline WithComplement fourOf(Watched& watched, WithComplement& kept) {
-    if (watched.readFourSame()) [[likely]]
-        return kept;
-    WithComplement now;
-    now.set(watched.readFour());
-    kept.set(watched.same);
-    return now;
-}
-
 // The indices that four samples read and the oscillator moved on by four
 // steps. Where no wrap can fall within the four steps (the usual case), the
-// steps are bare adds; the reach allows generously for rounding.
+// steps are bare adds. The test runs on the integer index: the phase is
+// below index + 1, and four steps add at most four increments and a little
+// rounding, which `reach` (whole steps) more than covers.
 template <int32_t Length>
-inline void stepFour(Oscillator<Length>& o, float reach, int64_t index[4]) {
+inline void stepFour(Oscillator<Length>& o, int32_t reach, int64_t index[4]) {
     index[0] = o.index;
-    if (o.phase + reach < static_cast<float>(Length)) [[likely]] {
+    if (o.index + reach < Length) [[likely]] {
         float phase = o.phase + o.increment;
         index[1] = static_cast<int64_t>(phase);
         phase = phase + o.increment;
@@ -203,78 +147,52 @@ inline void stepFour(Oscillator<Length>& o, float reach, int64_t index[4]) {
     }
 }
 
+// For an increment below the table length.
 template <int32_t Length>
-inline float reachOfFour(const Oscillator<Length>& o) {
-    return o.increment * 4.0f + (o.increment * 0.001f + 0.0625f);
+inline int32_t reachOfFour(const Oscillator<Length>& o) {
+    return static_cast<int32_t>(o.increment * 4.0f) + 3;
 }
 
-template <bool Tremolo, bool Panner>
-void runBlock(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
-              const Shared& shared, const float* tremoloTable, const float* pannerTable,
-              TremoloOscillator& tremolo, PannerOscillator& panner) {
-    TremoloOscillator t = tremolo;
-    PannerOscillator p = panner;
-    const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 zero = _mm_setzero_ps();
-    Watched tremoloDepth(shared.tremoloDepth), tremoloMix(shared.mix);
-    Watched pannerDepth(shared.pannerDepth), pannerMix(shared.mix);
-    WithComplement keptD, keptTremoloMix, keptPannerD, keptPannerMix;
-    keptD.set(tremoloDepth.same);
-    keptTremoloMix.set(tremoloMix.same);
-    keptPannerD.set(pannerDepth.same);
-    keptPannerMix.set(pannerMix.same);
-    const float tremoloReach = reachOfFour(t);
-    const float pannerReach = reachOfFour(p);
+// The depths and the mix as the vector arithmetic wants them, made from one
+// read of each. Every sample still reads each value itself; where all the
+// reads of four samples give these bits (the usual case by far), these
+// vectors are exactly what the samples' own values would make.
+struct SharedVectors {
+    uint32_t tremoloDepthBits, pannerDepthBits, mixBits;
+    __m128 oneMinusD, D, m, oneMinusM;
 
-    int32_t i = 0;
-    for (; i + 4 <= frames; i += 4) {
-        __m128 left = _mm_loadu_ps(inL + i);
-        __m128 right = _mm_loadu_ps(inR + i);
-        if constexpr (Tremolo) {
-            WithComplement d = fourOf(tremoloDepth, keptD);
-            WithComplement m = fourOf(tremoloMix, keptTremoloMix);
-            int64_t k[4];
-            stepFour(t, tremoloReach, k);
-            __m128 entry =
-                _mm_setr_ps(tremoloTable[k[0]], tremoloTable[k[1]], tremoloTable[k[2]], tremoloTable[k[3]]);
-            // minps answers its second operand unless the first is smaller:
-            // 1 for a sum of 1 or more, and for NaN, as the written clamp.
-            __m128 g = _mm_min_ps(_mm_add_ps(d.oneMinus, entry), one);
-            __m128 L = left;
-            __m128 wetL = _mm_mul_ps(L, g);
-            __m128 wetR = _mm_mul_ps(g, right);
-            left = _mm_add_ps(_mm_mul_ps(wetL, m.value), _mm_mul_ps(m.oneMinus, L));
-            right = _mm_add_ps(_mm_mul_ps(wetR, m.value), _mm_mul_ps(m.oneMinus, right));
-        }
-        if constexpr (Panner) {
-            WithComplement D = fourOf(pannerDepth, keptPannerD);
-            WithComplement m = fourOf(pannerMix, keptPannerMix);
-            int64_t k[4];
-            stepFour(p, pannerReach, k);
-            __m128 entry =
-                _mm_setr_ps(pannerTable[k[0]], pannerTable[k[1]], pannerTable[k[2]], pannerTable[k[3]]);
-            __m128 pan = _mm_mul_ps(D.value, entry);
-            // maxps and minps answer their second operand (0) for NaN.
-            __m128 gL = _mm_sub_ps(one, _mm_max_ps(pan, zero));
-            __m128 gR = _mm_add_ps(_mm_min_ps(pan, zero), one);
-            __m128 L = left;
-            __m128 wetL = _mm_mul_ps(gL, L);
-            __m128 wetR = _mm_mul_ps(gR, right);
-            left = _mm_add_ps(_mm_mul_ps(wetL, m.value), _mm_mul_ps(m.oneMinus, L));
-            right = _mm_add_ps(_mm_mul_ps(wetR, m.value), _mm_mul_ps(m.oneMinus, right));
-        }
-        _mm_storeu_ps(outL + i, left);
-        _mm_storeu_ps(outR + i, right);
+    explicit SharedVectors(const Shared& shared) { take(shared); }
+    void take(const Shared& shared) {
+        float d = shared.tremoloDepth.load(relaxed);
+        float depth = shared.pannerDepth.load(relaxed);
+        float mix = shared.mix.load(relaxed);
+        tremoloDepthBits = bitsOf(d);
+        pannerDepthBits = bitsOf(depth);
+        mixBits = bitsOf(mix);
+        oneMinusD = _mm_set1_ps(1.0f - d);
+        D = _mm_set1_ps(depth);
+        m = _mm_set1_ps(mix);
+        oneMinusM = _mm_set1_ps(1.0f - mix);
     }
-    for (; i < frames; ++i) {
-        float left = inL[i];
-        float right = inR[i];
-        runSample<Tremolo, Panner, false>(left, right, shared, tremoloTable, pannerTable, t, p);
-        outL[i] = left;
-        outR[i] = right;
+};
+
+template <bool Tremolo, bool Panner>
+inline bool fourSamplesReadTheSame(const Shared& shared, const SharedVectors& v) {
+    if constexpr (Tremolo) {
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k)
+            if (bitsOf(shared.tremoloDepth.load(relaxed)) != v.tremoloDepthBits ||
+                bitsOf(shared.mix.load(relaxed)) != v.mixBits)
+                return false;
     }
-    tremolo = t;
-    panner = p;
+    if constexpr (Panner) {
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k)
+            if (bitsOf(shared.pannerDepth.load(relaxed)) != v.pannerDepthBits ||
+                bitsOf(shared.mix.load(relaxed)) != v.mixBits)
+                return false;
+    }
+    return true;
 }
 
 // Any increment at all, a whole table length or more included: one sample at
@@ -295,6 +213,80 @@ void runBlockAnyIncrement(const float* inL, const float* inR, float* outL, float
 
 }  // namespace
 
+template <bool Tremolo, bool Panner>
+void VstXSynth::runBlock(const float* inL, const float* inR, float* outL, float* outR,
+                         int32_t frames, float tremoloIncrement, float pannerIncrement) {
+    TremoloOscillator t{tremoloPhase, tremoloIndex, tremoloIncrement};
+    PannerOscillator p{pannerPhase, pannerIndex, pannerIncrement};
+    const float* tTable = tremoloTable.get();
+    const float* pTable = pannerTable.get();
+    const Shared shared{tremoloDepth, pannerDepth, mix};
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 zero = _mm_setzero_ps();
+    SharedVectors v(shared);
+    const int32_t tremoloReach = reachOfFour(t);
+    const int32_t pannerReach = reachOfFour(p);
+
+    int32_t i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        if (!fourSamplesReadTheSame<Tremolo, Panner>(shared, v)) [[unlikely]] {
+            // A value changed within these four samples: they take their
+            // own reads one at a time, and the vectors follow the change.
+            for (int32_t k = i; k < i + 4; ++k) {
+                float left = inL[k];
+                float right = inR[k];
+                runSample<Tremolo, Panner, false>(left, right, shared, tTable, pTable, t, p);
+                outL[k] = left;
+                outR[k] = right;
+            }
+            v.take(shared);
+            continue;
+        }
+        __m128 left = _mm_loadu_ps(inL + i);
+        __m128 right = _mm_loadu_ps(inR + i);
+        if constexpr (Tremolo) {
+            int64_t k[4];
+            stepFour(t, tremoloReach, k);
+            __m128 entry = _mm_setr_ps(tTable[k[0]], tTable[k[1]], tTable[k[2]], tTable[k[3]]);
+            // minps answers its second operand unless the first is smaller:
+            // 1 for a sum of 1 or more, and for NaN, as the written clamp.
+            __m128 g = _mm_min_ps(_mm_add_ps(v.oneMinusD, entry), one);
+            __m128 L = left;
+            __m128 wetL = _mm_mul_ps(L, g);
+            __m128 wetR = _mm_mul_ps(g, right);
+            left = _mm_add_ps(_mm_mul_ps(wetL, v.m), _mm_mul_ps(v.oneMinusM, L));
+            right = _mm_add_ps(_mm_mul_ps(wetR, v.m), _mm_mul_ps(v.oneMinusM, right));
+        }
+        if constexpr (Panner) {
+            int64_t k[4];
+            stepFour(p, pannerReach, k);
+            __m128 entry = _mm_setr_ps(pTable[k[0]], pTable[k[1]], pTable[k[2]], pTable[k[3]]);
+            __m128 pan = _mm_mul_ps(v.D, entry);
+            // maxps and minps answer their second operand (0) for NaN.
+            __m128 gL = _mm_sub_ps(one, _mm_max_ps(pan, zero));
+            __m128 gR = _mm_add_ps(_mm_min_ps(pan, zero), one);
+            __m128 L = left;
+            __m128 wetL = _mm_mul_ps(gL, L);
+            __m128 wetR = _mm_mul_ps(gR, right);
+            left = _mm_add_ps(_mm_mul_ps(wetL, v.m), _mm_mul_ps(v.oneMinusM, L));
+            right = _mm_add_ps(_mm_mul_ps(wetR, v.m), _mm_mul_ps(v.oneMinusM, right));
+        }
+        _mm_storeu_ps(outL + i, left);
+        _mm_storeu_ps(outR + i, right);
+    }
+    for (; i < frames; ++i) {
+        float left = inL[i];
+        float right = inR[i];
+        runSample<Tremolo, Panner, false>(left, right, shared, tTable, pTable, t, p);
+        outL[i] = left;
+        outR[i] = right;
+    }
+    tremoloPhase = t.phase;
+    tremoloIndex = t.index;
+    pannerPhase = p.phase;
+    pannerIndex = p.index;
+}
+
 void VstXSynth::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
     if (sampleFrames <= 0) return;
 
@@ -305,20 +297,22 @@ void VstXSynth::processReplacing(float** inputs, float** outputs, int32_t sample
     bool tremoloRuns = tSpeed > 0.0f && tremoloDepth.load(relaxed) > 0.0f;
     float pSpeed = pannerSpeed.load(relaxed);
     bool pannerRuns = pannerDepth.load(relaxed) > 0.0f && pSpeed > 0.0f;
+    float tremoloIncrement = (tSpeed * 10.0f) * f;
+    float pannerIncrement = f * (pSpeed * 10.0f);
 
-    TremoloOscillator tremolo{tremoloPhase, tremoloIndex, (tSpeed * 10.0f) * f};
-    PannerOscillator panner{pannerPhase, pannerIndex, f * (pSpeed * 10.0f)};
-    const Shared shared{tremoloDepth, pannerDepth, mix};
     const float* inL = inputs[0];
     const float* inR = inputs[1];
     float* outL = outputs[0];
     float* outR = outputs[1];
-    const float* tTable = tremoloTable.get();
-    const float* pTable = pannerTable.get();
 
-    bool ordinary = (!tremoloRuns || tremolo.incrementBelowLength()) &&
-                    (!pannerRuns || panner.incrementBelowLength());
+    bool ordinary = (!tremoloRuns || tremoloIncrement < static_cast<float>(kTremoloTableSize)) &&
+                    (!pannerRuns || pannerIncrement < static_cast<float>(kPannerTableSize));
     if (!ordinary) {
+        TremoloOscillator tremolo{tremoloPhase, tremoloIndex, tremoloIncrement};
+        PannerOscillator panner{pannerPhase, pannerIndex, pannerIncrement};
+        const Shared shared{tremoloDepth, pannerDepth, mix};
+        const float* tTable = tremoloTable.get();
+        const float* pTable = pannerTable.get();
         if (tremoloRuns && pannerRuns)
             runBlockAnyIncrement<true, true>(inL, inR, outL, outR, sampleFrames, shared, tTable,
                                              pTable, tremolo, panner);
@@ -328,24 +322,20 @@ void VstXSynth::processReplacing(float** inputs, float** outputs, int32_t sample
         else
             runBlockAnyIncrement<false, true>(inL, inR, outL, outR, sampleFrames, shared, tTable,
                                               pTable, tremolo, panner);
+        tremoloPhase = tremolo.phase;
+        tremoloIndex = tremolo.index;
+        pannerPhase = panner.phase;
+        pannerIndex = panner.index;
     } else if (tremoloRuns && pannerRuns) {
-        runBlock<true, true>(inL, inR, outL, outR, sampleFrames, shared, tTable, pTable, tremolo,
-                             panner);
+        runBlock<true, true>(inL, inR, outL, outR, sampleFrames, tremoloIncrement, pannerIncrement);
     } else if (tremoloRuns) {
-        runBlock<true, false>(inL, inR, outL, outR, sampleFrames, shared, tTable, pTable, tremolo,
-                              panner);
+        runBlock<true, false>(inL, inR, outL, outR, sampleFrames, tremoloIncrement, pannerIncrement);
     } else if (pannerRuns) {
-        runBlock<false, true>(inL, inR, outL, outR, sampleFrames, shared, tTable, pTable, tremolo,
-                              panner);
+        runBlock<false, true>(inL, inR, outL, outR, sampleFrames, tremoloIncrement, pannerIncrement);
     } else {
         for (int32_t i = 0; i < sampleFrames; ++i) {
             outL[i] = inL[i];
             outR[i] = inR[i];
         }
     }
-
-    tremoloPhase = tremolo.phase;
-    tremoloIndex = tremolo.index;
-    pannerPhase = panner.phase;
-    pannerIndex = panner.index;
 }
