@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "tools/render/Numbers.h"
+
 namespace {
 
 // The four characters of an identifier, first in the most significant
@@ -47,8 +49,9 @@ void printInfo(PluginHost& plugin, std::FILE* out) {
 
     std::fprintf(out, "Parameters: %d\n", plugin.numParameters());
     for (int32_t i = 0; i < plugin.numParameters(); ++i) {
-        std::fprintf(out, "Parameter %d: %s | value %g | display %s | label %s\n", i,
-                     plugin.parameterName(i).c_str(), double(plugin.parameter(i)),
+        std::fprintf(out, "Parameter %d: %s | value %s | display %s | label %s\n", i,
+                     plugin.parameterName(i).c_str(),
+                     formatGeneral(plugin.parameter(i)).c_str(),
                      plugin.parameterDisplay(i).c_str(), plugin.parameterLabel(i).c_str());
     }
     std::fprintf(out, "Programs: %d (current %d)\n", plugin.numPrograms(), plugin.program());

@@ -25,3 +25,17 @@ std::optional<long> parseInteger(std::string_view text) {
     if (error != std::errc() || end != last || first == last) return std::nullopt;
     return value;
 }
+
+std::string formatGeneral(double value) {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::general, 6);
+    return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+std::string formatFixed(double value, int decimals) {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "tools/render/Numbers.h"
+
 namespace {
 
 constexpr int kBarWidth = 30;
@@ -30,14 +32,14 @@ std::string Progress::line(int64_t doneFrames, int64_t totalFrames, int sampleRa
     bar.append(static_cast<size_t>(kBarWidth - filled), '-');
 
     double doneSeconds = double(doneFrames) / sampleRate;
-    char speed[32] = "";
+    std::string text = "[" + bar + "] ";
+    std::string percent = std::to_string(static_cast<int>(fraction * 100));
+    text.append(3 - std::min<size_t>(3, percent.size()), ' ');
+    text += percent + "%  " + formatFixed(doneSeconds, 1) + " s of " +
+            formatFixed(double(totalFrames) / sampleRate, 1) + " s";
     if (elapsedSeconds > 0 && doneFrames > 0) {
-        std::snprintf(speed, sizeof speed, "  %.0fx real time", doneSeconds / elapsedSeconds);
+        text += "  " + formatFixed(doneSeconds / elapsedSeconds, 0) + "x real time";
     }
-    char text[160];
-    std::snprintf(text, sizeof text, "[%s] %3d%%  %.1f s of %.1f s%s", bar.c_str(),
-                  static_cast<int>(fraction * 100), doneSeconds, double(totalFrames) / sampleRate,
-                  speed);
     return text;
 }
 

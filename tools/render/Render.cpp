@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "tools/render/Numbers.h"
 #include "tools/render/Progress.h"
 
 namespace {
@@ -59,9 +60,10 @@ void configurePlugin(PluginHost& plugin, const RenderOptions& options, int sampl
             if (!setsParameter(plugin, options, rateIndex)) {
                 std::fprintf(diagnostics,
                              "pulsewane-render: warning: %d Hz has no sample-rate code; using "
-                             "code %d (44.1 kHz), so the oscillators run at %g times their "
+                             "code %d (44.1 kHz), so the oscillators run at %s times their "
                              "nominal speed\n",
-                             sampleRate, code, double(sampleRate) / kFallbackRate);
+                             sampleRate, code,
+                             formatGeneral(double(sampleRate) / kFallbackRate).c_str());
             }
         }
         plugin.setParameter(rateIndex, static_cast<float>(code));
