@@ -1,0 +1,80 @@
+// pulsewane-preview shows the editor on a real display in both of its
+// modes: the host-like window, which the editor enlarges to the face, and
+// the floating window of the face's size; then it ends on its own.
+#include <gtest/gtest.h>
+
+#include "tests/x11/XServer.h"
+
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Whether a mapped top-level window of the face's size is on the screen.
+bool faceSizedWindowShown(Display* d) {
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
+    bool found = false;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+            a.width == 253 && a.height == 400)
+            found = true;
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+class PreviewTest : public ::testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() { server = new XServer(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    static XServer* server;
+};
+
+XServer* PreviewTest::server = nullptr;
+
+TEST_P(PreviewTest, ShowsTheFaceThenEndsByItself) {
+    std::vector<std::string> argv = {PULSEWANE_PREVIEW_PATH, "--seconds", "2"};
+    if (*GetParam()) argv.push_back(GetParam());
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ), 0);
+
+    Display* look = XOpenDisplay(nullptr);
+    ASSERT_TRUE(look);
+    bool shown = false;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!shown && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown = faceSizedWindowShown(look);
+    }
+    EXPECT_TRUE(shown);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    XCloseDisplay(look);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PreviewTest, ::testing::Values("", "--floating"),
+                         [](const auto& info) {
+                             return std::string(*info.param ? "Floating" : "Embedded");
+                         });
+
+}  // namespace
