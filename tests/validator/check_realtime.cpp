@@ -16,6 +16,8 @@
 #include "tests/validator/check.h"
 #include "tests/validator/parameters.h"
 #include "tests/validator/rt_probe.h"
+#include "tests/validator/sanitizer_probe.h"
+#include "tests/validator/syscall_watch.h"
 
 namespace validator {
 
@@ -106,6 +108,43 @@ void checkRealtime(Context& context, Result& result) {
         }
     }
 
+    // What reaches the kernel, by any path, from processReplacing. Only in
+    // the plain build: a sanitizer's runtime makes system calls of its own
+    // on the calling thread (shadow memory, reports).
+    std::string kernelFigure = "kernel-level count only in the plain build";
+    if (context.sanitizer == Sanitizer::none) {
+        auto watched = Instance::create(context.module->entry());
+        if (!result.expect(watched != nullptr, "the entry answered null")) return;
+        int64_t watchedCalls = 0, kernelCalls = 0;
+        std::string numbers, why;
+        bool ran = SyscallWatch::run(
+            [&](SyscallWatch& watch) {
+                StereoBuffer io(8192);
+                std::mt19937 local(12);
+                for (int32_t p = 0; p < kPrograms; ++p) {
+                    watched->dispatch(effSetProgram, 0, p);
+                    for (int32_t frames : sizes) {
+                        io.noise(local, frames > 0 ? frames : 0);
+                        watch.begin();
+                        watched->process(io.channels(), io.channels(), frames);
+                        watch.end();
+                        ++watchedCalls;
+                    }
+                }
+                kernelCalls = watch.count();
+                numbers = watch.numbers();
+            },
+            why);
+        if (ran) {
+            result.expect(kernelCalls == 0, "processReplacing made " + std::to_string(kernelCalls) +
+                                                " system calls (numbers " + numbers + ")");
+            kernelFigure = std::to_string(watchedCalls) + " calls watched by seccomp, " +
+                           std::to_string(kernelCalls) + " system calls";
+        } else {
+            kernelFigure = "no kernel-level count (" + why + ")";
+        }
+    }
+
     // setParameter as automation playback sends it: on the audio thread,
     // while (when there is one) the editor is open on this thread.
     auto in = Instance::create(context.module->entry());
@@ -141,13 +180,14 @@ void checkRealtime(Context& context, Result& result) {
     }
     result.expect(audioFault.empty(), audioFault);
 
-    char figures[240];
+    char figures[400];
     std::snprintf(figures, sizeof figures,
                   "%lld processReplacing calls and %lld audio-thread setParameter+process pairs, "
-                  "%s forbidden calls (heap counted by %s)",
+                  "%s forbidden calls (heap counted by %s); %s",
                   static_cast<long long>(calls), static_cast<long long>(parameterCalls),
                   result.failed() ? "with" : "0",
-                  probe.sanitizerMode() ? "the sanitizer's hooks" : "interposed malloc/new");
+                  probe.sanitizerMode() ? "the sanitizer's hooks" : "interposed malloc/new",
+                  kernelFigure.c_str());
     result.figures(figures);
 }
 
