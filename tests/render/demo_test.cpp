@@ -1,0 +1,86 @@
+// The README's demo end to end: run_demo.sh renders every factory program
+// with this build's tools and ends with the table of rates and files.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "AudioFixtures.h"
+#include "ReferenceHost.h"
+
+namespace {
+
+std::string runDemo(const std::string& out, int* status) {
+    std::string command = "bash '" DEMO_SCRIPT "' '" BUILD_DIR "' '" + out + "' 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
+    *status = pclose(pipe);
+    return output;
+}
+
+// The rate as the table shows it, between its column's spaces.
+std::string rate(float speed, int steps) {
+    char text[32];
+    std::snprintf(text, sizeof text, " %.2f ", 441000.0 * double(speed) / steps);
+    return text;
+}
+
+TEST(Demo, RendersEveryProgramAndTabulatesItsRates) {
+    TempDir dir;
+    int status = -1;
+    std::string output = runDemo(dir.path(), &status);
+    ASSERT_EQ(status, 0) << output;
+
+    ReferenceHost plugin;
+    AEffect* effect = plugin.effect();
+    Audio dry = readAudio(dir.file("test-signal.wav"));
+    for (int32_t n = 0; n < effect->numPrograms; ++n) {
+        char name[256] = {};
+        plugin.dispatch(effGetProgramNameIndexed, n, 0, name);
+        plugin.setProgram(n);
+        SCOPED_TRACE(name);
+
+        // The row: number, name, both rates from the program's speeds.
+        std::istringstream lines(output);
+        std::string line, row, number = std::to_string(n);
+        number += ' ';
+        while (std::getline(lines, line)) {
+            if (line.rfind(number, 0) == 0 && line.find(name) != std::string::npos) {
+                row = line;
+            }
+        }
+        ASSERT_FALSE(row.empty()) << output;
+        EXPECT_NE(row.find(rate(plugin.parameter(1), 18002)), std::string::npos) << row;
+        EXPECT_NE(row.find(rate(plugin.parameter(3), 36004)), std::string::npos) << row;
+
+        // Each file the row names exists: a stereo render as long as the
+        // signal, and a PNG picture.
+        std::string files = row.substr(row.rfind("   ") + 3);
+        std::istringstream names(files);
+        std::string file;
+        int wavs = 0, pngs = 0;
+        while (std::getline(names, file, ',')) {
+            file.erase(0, file.find_first_not_of(' '));
+            std::string path = dir.file(file);
+            ASSERT_TRUE(std::filesystem::exists(path)) << path;
+            if (file.ends_with(".wav")) {
+                ++wavs;
+                Audio rendered = readAudio(path);
+                EXPECT_EQ(rendered.channels.size(), 2u);
+                EXPECT_EQ(rendered.frames(), dry.frames());
+            } else if (file.ends_with(".png")) {
+                ++pngs;
+                EXPECT_EQ(fileBytes(path).substr(0, 8), "\x89PNG\r\n\x1a\n");
+            }
+        }
+        EXPECT_EQ(wavs, 1);
+        EXPECT_GE(pngs, 1);
+    }
+}
+
+}  // namespace
