@@ -166,7 +166,14 @@ TEST_F(X11BackendTest, HostWindowGeometryIsTheWindowFrameAndTheEnlargeStepResize
     EXPECT_EQ(width, 253);
     EXPECT_EQ(height, 400);
 
-    // The host resizes its window itself: the toolkit follows at the next pump.
+    // A second open into the same window, and the first one let go (an
+    // open without a close): the host resizes its window itself, and the
+    // toolkit follows at the next pump.
+    tk::ViewPtr again = tk::viewForHandle(window.handle());
+    ASSERT_TRUE(again);
+    parent.reset();
+    parent = again;
+    idleFor(80, pump);
     XResizeWindow(window.display(), window.id(), 320, 450);
     XSync(window.display(), False);
     idleFor(120, pump);

@@ -51,8 +51,9 @@ ForeignParent::ForeignParent(ConnectionPtr connection, ::Window parent, ::Window
 
 ForeignParent::~ForeignParent() {
     connection_->removeTarget(parent_, this);
-    // The host's window stays the host's: only our interest in it ends.
-    if (!gone_) XSelectInput(display(), parent_, NoEventMask);
+    // The host's window stays the host's: only our interest in it ends,
+    // unless a later open took the same window and still listens to it.
+    if (!gone_ && !connection_->target(parent_)) XSelectInput(display(), parent_, NoEventMask);
 }
 
 void ForeignParent::setFrame(Rect frame) {
