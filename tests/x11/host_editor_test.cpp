@@ -132,6 +132,25 @@ TEST_F(HostEditorTest, OpenPutsTheFaceIntoTheHostWindowAndSizesIt) {
     checkScreenAgainstReference("x11-editor-open");
 }
 
+TEST_F(HostEditorTest, UncoveredPartsAreRepaintedAlthoughNothingChanged) {
+    // Another client's window over most of the face, then gone again. The
+    // face has not changed, so only the exposures can bring it back.
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_TRUE(other);
+    int screen = DefaultScreen(other);
+    ::Window cover = XCreateSimpleWindow(other, RootWindow(other, screen), kHostX + 20,
+                                         kHostY + 30, 200, 300, 0, BlackPixel(other, screen),
+                                         WhitePixel(other, screen));
+    XMapRaised(other, cover);
+    XSync(other, False);
+    idleFor(160, idle);
+    XDestroyWindow(other, cover);
+    XSync(other, False);
+    XCloseDisplay(other);
+    idleFor(160, idle);
+    checkScreenAgainstReference("x11-editor-uncovered");
+}
+
 TEST_F(HostEditorTest, PointerDragsKnobClicksRateAndAutomationShowsAtTheNextPump) {
     const std::string win = std::to_string(window->id());
     constexpr int kTravelUp = 40;
