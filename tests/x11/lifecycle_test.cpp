@@ -82,4 +82,25 @@ TEST_F(LifecycleTest, FiftyOpensAndClosesLeaveNothingBehindEvenWhenTheParentWent
     EXPECT_EQ(XSetErrorHandler(nullptr), &countHostError);
 }
 
+TEST_F(LifecycleTest, DestroyingTheEffectWhileItsEditorShowsLeavesNothingBehind) {
+    XSetErrorHandler(countHostError);
+    for (bool parentGoesFirst : {false, true}) {
+        SCOPED_TRACE(parentGoesFirst ? "parent destroyed first" : "parent still there");
+        HostWindow window(20, 20, 200, 200, "host");
+        const int descriptorsBefore = openDescriptors();
+        {
+            auto host = EditorHost::load(PULSEWANE_PLUGIN_PATH);
+            ASSERT_TRUE(host->openEditor(window.handle(), window.display()));
+            for (int i = 0; i < 3; ++i) host->idleEditor();
+            if (parentGoesFirst) window.destroy();
+            // effClose without effEditClose, and the module unloaded.
+        }
+        if (!parentGoesFirst) {
+            EXPECT_EQ(window.childCount(), 0);
+        }
+        EXPECT_EQ(openDescriptors(), descriptorsBefore) << "our X connection is still open";
+    }
+    EXPECT_EQ(gHostErrors, 0);
+}
+
 }  // namespace
