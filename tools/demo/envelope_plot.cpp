@@ -2,6 +2,8 @@
 //
 // Draws how a render's left and right levels move against the dry signal
 // it was made from (see Envelope.h and EnvelopePlot.h).
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <sndfile.h>
 
 #include <cstdio>
@@ -81,5 +83,9 @@ int main(int argc, char** argv) {
     bool written = writeEnvelopePlot(files[1], words, duration,
                                      gainEnvelope(dry.left, wet.left, wet.sampleRate),
                                      gainEnvelope(dry.right, wet.right, wet.sampleRate));
+    // Cairo's and fontconfig's caches are released, so that a leak checker
+    // sees only what this program itself might lose.
+    cairo_debug_reset_static_data();
+    FcFini();
     return written ? 0 : 1;
 }
