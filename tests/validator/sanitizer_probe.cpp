@@ -8,7 +8,9 @@ std::atomic<int64_t> tsanReports{0};
 
 #if defined(__SANITIZE_THREAD__)
 // ThreadSanitizer calls this for every report it prints.
-extern "C" void __tsan_on_report(void*) { tsanReports.fetch_add(1); }
+extern "C" __attribute__((visibility("default"))) void __tsan_on_report(void*) {
+    tsanReports.fetch_add(1);
+}
 #endif
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -69,6 +69,10 @@ int runX11Child(const std::string& modulePath, const std::string& displayName) {
             fail("the entry answered null");
             return 1;
         }
+        ERect* early = nullptr;
+        instance->dispatch(effEditGetRect, 0, 0, &early);
+        if (!early || early->bottom - early->top <= 0 || early->right - early->left <= 0)
+            fail("effEditGetRect before open gives no size to make the host's window from");
         const intptr_t displayValue = reinterpret_cast<intptr_t>(display);
         void* handle = reinterpret_cast<void*>(static_cast<uintptr_t>(parent));
         instance->dispatch(effEditOpen, 0, displayValue, handle);
@@ -107,6 +111,14 @@ int runX11Child(const std::string& modulePath, const std::string& displayName) {
                  std::to_string(cycles) + " X11 open/idle/close cycles");
         }
         unsigned left = children(display, parent);
+        // Two opens without a close, then one close, then a close too many.
+        instance->dispatch(effEditOpen, 0, displayValue, handle);
+        pump(display, *instance, 1);
+        instance->dispatch(effEditOpen, 0, displayValue, handle);
+        pump(display, *instance, 2);
+        instance->dispatch(effEditClose);
+        instance->dispatch(effEditClose);
+        pump(display, *instance, 1);
         // The effect destroyed with its editor open: nothing of it may stay
         // in the host's window.
         instance->dispatch(effEditOpen, 0, displayValue, handle);
