@@ -124,15 +124,12 @@ AudioWriter::AudioWriter(const std::string& path, const OutputFormat& format, in
     std::string hidden(".");
     hidden += destination.filename().string();
     hidden += ".XXXXXX";
-    std::string pattern = (directory / hidden).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back(0);
-    int fd = mkstemp(name.data());
+    std::string name = (directory / hidden).string();
+    int fd = createTemporaryFile(name);
     if (fd < 0) {
         throw ToolError("cannot write output file " + path + ": " + std::strerror(errno));
     }
-    temporaryPath_ = name.data();
-    setInterruptCleanupPath(temporaryPath_);
+    temporaryPath_ = name;
     fchmod(fd, modeForDestination(path));
 
     file_ = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);

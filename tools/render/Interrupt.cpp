@@ -1,9 +1,11 @@
 #include "tools/render/Interrupt.h"
 
 #include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -28,6 +30,19 @@ void installInterruptCleanup() {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+int createTemporaryFile(std::string& pattern) {
+    sigset_t blocked, previous;
+    sigemptyset(&blocked);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&blocked, signal);
+    sigprocmask(SIG_BLOCK, &blocked, &previous);
+    int fd = mkstemp(pattern.data());
+    int error = errno;
+    if (fd >= 0) setInterruptCleanupPath(pattern);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return fd;
 }
 
 void setInterruptCleanupPath(const std::string& path) {

@@ -11,5 +11,10 @@
 // Installs the handlers; call once, before any temporary file exists.
 void installInterruptCleanup();
 
+// mkstemp() on `pattern` (its XXXXXX replaced in place), the new file
+// registered for removal before any signal can see it exist unregistered.
+// Answers the descriptor, or -1 with errno set.
+int createTemporaryFile(std::string& pattern);
+
 // The file to remove on a signal; an empty path forgets it.
 void setInterruptCleanupPath(const std::string& path);
