@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -23,6 +24,25 @@ std::string withBlock(const std::string& name, int block) {
     full += '/';
     full += std::to_string(block);
     return full;
+}
+
+// The processor as the system names it, for the record beside the figures.
+std::string processorName() {
+    std::FILE* info = std::fopen("/proc/cpuinfo", "r");
+    if (!info) return "unknown processor";
+    char line[512];
+    std::string name = "unknown processor";
+    while (std::fgets(line, sizeof line, info)) {
+        std::string text = line;
+        if (text.rfind("model name", 0) == 0) {
+            auto colon = text.find(':');
+            name = text.substr(colon + 2);
+            while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+            break;
+        }
+    }
+    std::fclose(info);
+    return name;
 }
 
 }  // namespace
@@ -50,7 +70,8 @@ void RatioReport::ReportRuns(const std::vector<Run>& runs) {
 void RatioReport::Finalize() {
     ConsoleReporter::Finalize();
     std::FILE* out = stdout;
-    std::fprintf(out, "\nns per stereo frame, and as a multiple of the phase floor\n");
+    std::fprintf(out, "\nns per stereo frame, and as a multiple of the phase floor (%s)\n",
+                 processorName().c_str());
     std::fprintf(out, "%-12s %7s %10s %8s %8s\n", "case", "block", "ns/frame", "x phase", "target");
     bool first = true;
     for (int block : kBlocks) {
