@@ -93,23 +93,27 @@ PixelRect Presenter::present(cairo_surface_t* source, PixelRect area) {
     }
     cairo_surface_mark_dirty(front_);
     hasContent_ = true;
-    if (!changed.isEmpty()) send(changed);
+    if (!changed.isEmpty()) send();
     return changed;
 }
 
 void Presenter::repaint(PixelRect area) {
     if (!hasContent_) return;
     area = area.clippedTo(width_, height_);
-    if (!area.isEmpty()) send(area);
+    if (!area.isEmpty()) send();
 }
 
-void Presenter::send(PixelRect area) {
+void Presenter::send() {
+    // Always the whole buffer: cairo 1.16 uploads part of a window through
+    // shared memory in a way that loses a little memory with each
+    // connection, the whole of it in a way that does not. What changed is
+    // still what decides whether anything is sent; at rest nothing is.
+    cairo_surface_flush(front_);
     cairo_t* cr = cairo_create(window_);
     // The window has no alpha: a premultiplied pixel shows as if laid on black.
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, front_, 0, 0);
-    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-    cairo_fill(cr);
+    cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(window_);
     // Hand the requests to the server now, without waiting for it.

@@ -2,12 +2,14 @@
 // window shows, and a cairo Xlib surface to copy it onto the window.
 //
 // The toolkit's display pass draws into its own image surface (the back
-// buffer); present() takes the dirty part of it, keeps only the pixels that
-// really changed since the last copy, and sends just their bounding box to
-// the server. A knob redraws itself and the whole face at every pass, so an
-// editor at rest redraws everything 25 times a second and changes nothing:
-// comparing here is what keeps it from streaming the face to the server.
-// An exposure is repainted from the front buffer without a display pass.
+// buffer); present() takes the dirty part of it into the front buffer and
+// sends the front buffer to the server only when a pixel really changed. A
+// knob redraws itself and the whole face at every pass, so an editor at rest
+// redraws everything 25 times a second and changes nothing: comparing here is
+// what keeps it from streaming the face to the server. An exposure is
+// repainted from the front buffer without a display pass. What is sent is
+// always the whole buffer (through shared memory when the server is local):
+// cairo 1.16 loses memory when it uploads part of a window that way.
 //
 // Pixel rectangles here are X's: origin at the top-left, y down.
 #pragma once
@@ -44,15 +46,15 @@ public:
     // False until the first present().
     bool hasContent() const { return hasContent_; }
 
-    // Copies `area` of `source` (an ARGB32 image, row 0 at the top, at least
-    // as large as the area) to the window, sending only what changed.
-    // Returns the part that was sent (empty when nothing changed).
+    // Takes `area` of `source` (an ARGB32 image, row 0 at the top, at least
+    // as large as the area) and shows it if anything in it changed. Returns
+    // the bounding box of the change (empty when nothing changed).
     PixelRect present(cairo_surface_t* source, PixelRect area);
-    // Sends `area` of the front buffer again (after an exposure).
+    // Shows the front buffer again (after an exposure of `area`).
     void repaint(PixelRect area);
 
 private:
-    void send(PixelRect area);
+    void send();
 
     Display* display_;
     int width_;
