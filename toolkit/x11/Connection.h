@@ -1,8 +1,8 @@
 // Our own connection to the X server, for the user-interface thread.
 //
 // A host hands us its window id, and sometimes its own Display*; we never use
-// the host's connection (it may live on another thread, and Xlib is not made
-// thread-safe here: XInitThreads is never called). Each user-interface thread
+// the host's connection (it may live on another thread, and we never call
+// XInitThreads: that is the host's decision). Each user-interface thread
 // gets one lazily opened connection, shared by every X11 object on that thread
 // and closed when the last of them lets go, so that closing the connection also
 // takes every server resource of ours with it.
