@@ -16,6 +16,7 @@ void checkEditor(Context&, Result&);
 void checkEditorX11(Context&, Result&);
 void checkThreads(Context&, Result&);
 void checkRegressions(Context&, Result&);
+void checkHostRequests(Context&, Result&);
 
 const std::vector<Check>& allChecks() {
     static const std::vector<Check> checks = {
@@ -36,6 +37,7 @@ const std::vector<Check>& allChecks() {
         {"threads", "data races between audio, automation and user-interface threads",
          checkThreads},
         {"fuzz-regressions", "every failure the fuzzer ever found coming back", checkRegressions},
+        {"host-requests", "callbacks to the host it never asked for", checkHostRequests},
     };
     return checks;
 }
