@@ -20,9 +20,6 @@ void fail(const std::string& why) {
     std::printf("fail: %s\n", why.c_str());
 }
 
-// Host programs do not die on an X error caused by a plug-in.
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
-
 Window makeParent(Display* display) {
     Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, 400, 300, 0, 0, 0);
     XMapWindow(display, w);
@@ -54,7 +51,8 @@ int runX11Child(const std::string& modulePath, const std::string& displayName) {
         fail("cannot connect to " + displayName);
         return 1;
     }
-    XSetErrorHandler(ignoreErrors);
+    // Xlib's default error handler stays in place, as in a host that sets
+    // none: an X error the plug-in leaves unhandled ends this process.
     std::string error;
     auto module = PluginModule::load(modulePath, error);
     if (!module) {
@@ -62,6 +60,7 @@ int runX11Child(const std::string& modulePath, const std::string& displayName) {
         return 1;
     }
     const int cycles = 1000;
+    std::string figures;
     {
         Window parent = makeParent(display);
         auto instance = Instance::create(module->entry());
@@ -133,9 +132,13 @@ int runX11Child(const std::string& modulePath, const std::string& displayName) {
         std::string memory = activeSanitizer() == Sanitizer::address
                                  ? std::string("LeakSanitizer clean")
                                  : "resident growth " + std::to_string(growth / 1024) + " KiB";
-        std::printf("figures: %d X11 open/idle/close cycles into a host parent, %s, "
-                    "%u child windows left after the cycles\n",
-                    cycles, memory.c_str(), left);
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "%d X11 open/idle/close cycles into a host parent, %s, %u child windows left "
+                      "after the cycles; destroyed while open, parent gone before close, a handle "
+                      "naming no window",
+                      cycles, memory.c_str(), left);
+        figures = text;
     }
     {
         // The host's parent destroyed before the editor is closed.
@@ -150,8 +153,18 @@ int runX11Child(const std::string& modulePath, const std::string& displayName) {
         instance->dispatch(effEditClose);
         pump(display, *instance, 1);
     }
+    {
+        // A handle that names no window at all: the plug-in meets the X
+        // error, not the host.
+        auto instance = Instance::create(module->entry());
+        instance->dispatch(effEditOpen, 0, reinterpret_cast<intptr_t>(display),
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(0x3ffffe)));
+        pump(display, *instance, 2);
+        instance->dispatch(effEditClose);
+    }
     module.reset();
     XCloseDisplay(display);
+    std::printf("figures: %s\n", figures.c_str());
     std::fflush(stdout);
     return failures ? 1 : 0;
 }
