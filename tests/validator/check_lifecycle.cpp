@@ -43,13 +43,19 @@ void descriptor(Context& context, Result& result) {
     bool futureZero = std::all_of(e->future, e->future + sizeof e->future, [](char c) { return c == 0; });
     result.expect(futureZero, "the descriptor's reserved bytes are not zero");
 
-    // The old accumulating and the double forms must be harmless if a host
-    // calls them.
+    // The old accumulating form and the double form do nothing here, and
+    // must do it harmlessly if an old host calls them anyway.
     StereoBuffer in(64), out(64);
     std::mt19937 rng(7);
     in.noise(rng, 64);
     if (e->process) {
         instance->effect()->process(instance->effect(), in.channels(), out.channels(), 64);
+        result.expect(out.guardIntact(0), "the accumulating process wrote output");
+    }
+    if (e->processDoubleReplacing) {
+        double left[64] = {}, right[64] = {};
+        double* channels[2] = {left, right};
+        instance->effect()->processDoubleReplacing(instance->effect(), channels, channels, 64);
     }
     result.expect(instance->hostFieldsIntact(), "the plug-in wrote into the host's own descriptor fields");
 }

@@ -84,11 +84,10 @@ void checkThreads(Context& context, Result& result) {
     int64_t reports = threadSanitizerReports() - reportsBefore;
     result.expect(reports == 0, "ThreadSanitizer reported " + std::to_string(reports) +
                                     " data races (see its log above)");
+    std::string editorText = hasEditor ? "editor open, " + std::to_string(pumps) + " idle pumps" : "no editor";
     char figures[200];
     std::snprintf(figures, sizeof figures, "%lld blocks, %lld automation calls, %s%s",
-                  static_cast<long long>(calls), static_cast<long long>(calls),
-                  hasEditor ? ("editor open, " + std::to_string(pumps) + " idle pumps").c_str()
-                            : "no editor",
+                  static_cast<long long>(calls), static_cast<long long>(calls), editorText.c_str(),
                   context.slowdown > 1 ? " (counts divided by --slowdown)" : "");
     result.figures(figures);
 }
