@@ -131,7 +131,8 @@ int runX11Child(const std::string& modulePath, const std::string& displayName) {
         XDestroyWindow(display, parent);
         std::string memory = activeSanitizer() == Sanitizer::address
                                  ? std::string("LeakSanitizer clean")
-                                 : "resident growth " + std::to_string(growth / 1024) + " KiB";
+                                 : "resident growth " + std::to_string(growth / 1024) + " KiB" +
+                                       (residentMemoryMeaningful() ? "" : " (not judged under ThreadSanitizer)");
         char text[240];
         std::snprintf(text, sizeof text,
                       "%d X11 open/idle/close cycles into a host parent, %s, %u child windows left "
