@@ -3,7 +3,7 @@
 // and (when the plug-in has an editor) the user-interface thread that opened
 // the editor with a null handle and pumps its idle request, reading texts
 // between pumps. Under ThreadSanitizer every unsynchronised access shows as
-// a report counted on this check's line.
+// a report, which the suite counts on this check's line.
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -12,7 +12,6 @@
 #include "tests/validator/check.h"
 #include "tests/validator/guarded_block.h"
 #include "tests/validator/parameters.h"
-#include "tests/validator/sanitizer_probe.h"
 
 namespace validator {
 
@@ -26,7 +25,6 @@ void checkThreads(Context& context, Result& result) {
     instance->dispatch(effSetBlockSize, 0, kFrames);
     instance->dispatch(effMainsChanged, 0, 1);
     const bool hasEditor = instance->effect()->flags & effFlagsHasEditor;
-    const int64_t reportsBefore = threadSanitizerReports();
 
     std::atomic<bool> editorReady{!hasEditor};
     std::atomic<bool> workDone{false};
@@ -81,9 +79,6 @@ void checkThreads(Context& context, Result& result) {
 
     result.expect(badBlocks.load() == 0, std::to_string(badBlocks.load()) +
                                              " blocks with faulty output; first: " + firstFault);
-    int64_t reports = threadSanitizerReports() - reportsBefore;
-    result.expect(reports == 0, "ThreadSanitizer reported " + std::to_string(reports) +
-                                    " data races (see its log above)");
     std::string editorText = hasEditor ? "editor open, " + std::to_string(pumps) + " idle pumps" : "no editor";
     char figures[200];
     std::snprintf(figures, sizeof figures, "%lld blocks, %lld automation calls, %s%s",

@@ -4,6 +4,13 @@
 
 namespace {
 std::atomic<int64_t> tsanReports{0};
+std::atomic<int64_t> ubsanReports{0};
+}
+
+// UndefinedBehaviorSanitizer calls this for every report, also for those it
+// goes on after (a float-to-int conversion out of range, with GCC).
+extern "C" __attribute__((visibility("default"))) void __ubsan_on_report() {
+    ubsanReports.fetch_add(1);
 }
 
 #if defined(__SANITIZE_THREAD__)
@@ -32,6 +39,8 @@ Sanitizer activeSanitizer() {
 bool residentMemoryMeaningful() { return activeSanitizer() == Sanitizer::none; }
 
 int64_t threadSanitizerReports() { return tsanReports.load(); }
+
+int64_t undefinedBehaviorReports() { return ubsanReports.load(); }
 
 bool leaksFoundNow() {
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,7 +1,8 @@
-// Which sanitizer this build of the validator runs under, and what that
-// sanitizer has reported so far. Checks that guard against races read the
-// ThreadSanitizer report count before and after their work, so a race shows
-// on the check's own line and not only in the sanitizer's log.
+// Which sanitizer this build of the validator runs under, and what the
+// sanitizers have reported so far. The suite reads the
+// sanitizers' report counts before and after each check, so a race or an
+// undefined operation shows on the check's own line and not only in the
+// sanitizer's log.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,10 @@ Sanitizer activeSanitizer();
 
 // Reports ThreadSanitizer has made in this process (0 in other builds).
 int64_t threadSanitizerReports();
+
+// Reports UndefinedBehaviorSanitizer has made in this process, those it
+// recovers from included (0 in other builds).
+int64_t undefinedBehaviorReports();
 
 // Resident memory tells whether a cycle holds on to memory only without a
 // sanitizer: AddressSanitizer's quarantine keeps freed blocks, and

@@ -101,7 +101,15 @@ int main(int argc, char** argv) {
     for (const auto& check : allChecks()) {
         if (!only.empty() && !only.count(check.name)) continue;
         Result result;
+        const int64_t racesBefore = threadSanitizerReports();
+        const int64_t undefinedBefore = undefinedBehaviorReports();
         check.run(context, result);
+        if (int64_t races = threadSanitizerReports() - racesBefore)
+            result.fail("ThreadSanitizer reported " + std::to_string(races) +
+                        " data races during this check (see its log above)");
+        if (int64_t undefined = undefinedBehaviorReports() - undefinedBefore)
+            result.fail("UndefinedBehaviorSanitizer reported " + std::to_string(undefined) +
+                        " undefined operations during this check (see its log above)");
         printResult(check, result);
         if (result.failed()) ++failed;
         else if (result.skipped()) ++skipped;
