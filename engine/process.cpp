@@ -224,8 +224,10 @@ void VstXSynth::runBlock(const float* inL, const float* inR, float* outL, float*
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 zero = _mm_setzero_ps();
     SharedVectors v(shared);
-    const int32_t tremoloReach = reachOfFour(t);
-    const int32_t pannerReach = reachOfFour(p);
+    // A stage that does not run may hold any increment (an infinite speed
+    // behind a depth of 0): only a running stage's reach is computed.
+    const int32_t tremoloReach = Tremolo ? reachOfFour(t) : 0;
+    const int32_t pannerReach = Panner ? reachOfFour(p) : 0;
 
     int32_t i = 0;
     for (; i + 4 <= frames; i += 4) {

@@ -8,7 +8,9 @@ VstKeyCode keyCodeOf(int32_t index, intptr_t value, float opt) {
     VstKeyCode key{};
     key.character = index;
     key.virt = static_cast<uint8_t>(value);
-    key.modifier = static_cast<uint8_t>(static_cast<int32_t>(opt));
+    // The modifier bits come in a float; anything that is not one of them
+    // (NaN, infinities, out of range) counts as no modifier.
+    key.modifier = (opt >= 0.0f && opt < 256.0f) ? static_cast<uint8_t>(opt) : 0;
     return key;
 }
 

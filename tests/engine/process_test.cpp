@@ -310,3 +310,43 @@ TEST(Process, HugeAndInfiniteSpeedsKeepEveryIndexInsideItsTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stage that does not run may still hold an absurd speed: the running
+// stage's output must be what it is without it, and nothing may convert
+// the idle stage's increment.
+TEST(Process, AnIdleStageMayHoldAnInfiniteSpeed) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        int32_t program;  // one whose other stage is idle
+        int32_t idleSpeed;
+        int32_t idleDepth;
+    };
+    const Case cases[] = {
+        {"panner idle", 3, kPannerSpeed, kPannerDepth},
+        {"tremolo idle", 2, kTremoloSpeed, kTremoloDepth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VstXSynth plain(testHost), absurd(testHost);
+        for (VstXSynth* e : {&plain, &absurd}) {
+            e->setProgram(c.program);
+            e->setParameter(c.idleDepth, 0.0f);
+        }
+        absurd.setParameter(c.idleSpeed, inf);
+        Signal signal(5u);
+        Stereo in(515), a(515), b(515);
+        for (int32_t i = 0; i < 515; ++i) {
+            in.left[i] = signal.next();
+            in.right[i] = signal.next();
+        }
+        plain.processReplacing(in.pointers(), a.pointers(), 515);
+        absurd.processReplacing(in.pointers(), b.pointers(), 515);
+        EXPECT_EQ(a.left, b.left);
+        EXPECT_EQ(a.right, b.right);
+    }
+}
+
+}  // namespace
