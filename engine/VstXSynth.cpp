@@ -9,13 +9,6 @@
 
 namespace {
 
-constexpr int32_t fourCharCode(char a, char b, char c, char d) {
-    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint8_t>(a)) << 24) |
-                                (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 16) |
-                                (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 8) |
-                                static_cast<uint32_t>(static_cast<uint8_t>(d)));
-}
-
 // Sine of an angle in degrees that advances by 0.01 per entry. The angle is
 // kept in single precision on purpose: its drift is part of the tables (the
 // half-period table ends just short of 180 degrees, the full one runs a

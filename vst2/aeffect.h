@@ -26,6 +26,15 @@ using AEffectGetParameterProc = float (*)(AEffect* effect, int32_t index);
 
 constexpr int32_t kEffectMagic = 0x56737450;  // 'VstP'
 
+// A four-character code as hosts read it: the first character in the most
+// significant byte ("PLSW" for a unique ID).
+constexpr int32_t fourCharCode(char a, char b, char c, char d) {
+    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint8_t>(a)) << 24) |
+                                (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 16) |
+                                (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 8) |
+                                static_cast<uint32_t>(static_cast<uint8_t>(d)));
+}
+
 // The descriptor a plug-in hands its host: 192 bytes on x86-64.
 struct AEffect {
     int32_t magic;
