@@ -4,7 +4,7 @@
 // host's own connection.
 #include <gtest/gtest.h>
 
-#include "tests/x11/XServer.h"
+#include "tests/x11/SharedXServer.h"
 #include "toolkit/backend.h"
 #include "toolkit/toolkit.h"
 #include "tools/preview/HostWindow.h"
@@ -44,17 +44,13 @@ private:
     }
 };
 
-class X11BackendTest : public ::testing::Test {
+class X11BackendTest : public SharedXServer<> {
 protected:
     static void SetUpTestSuite() {
-        server = new XServer();
+        SharedXServer::SetUpTestSuite();
         auto backend = tk::makeX11Backend();
         ASSERT_TRUE(backend);
         tk::setBackend(std::move(backend));
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
     }
     void SetUp() override {
         gHostErrors = 0;
@@ -62,12 +58,9 @@ protected:
     }
     void TearDown() override { XSetErrorHandler(previousHandler); }
 
-    static XServer* server;
     XErrorHandler previousHandler = nullptr;
     std::function<void()> pump = [] { tk::pumpEvents(); };
 };
-
-XServer* X11BackendTest::server = nullptr;
 
 TEST_F(X11BackendTest, HandlesThatAreNoWindowOfTheDisplayAreRefusedQuietly) {
     const std::vector<std::pair<std::string, uintptr_t>> cases = {

@@ -9,7 +9,7 @@
 #include "engine/VstXSynth.h"
 #include "tests/x11/Pixels.h"
 #include "tests/x11/ReferenceFace.h"
-#include "tests/x11/XServer.h"
+#include "tests/x11/SharedXServer.h"
 #include "toolkit/backend.h"
 #include "toolkit/toolkit.h"
 #include "tools/preview/EditorHost.h"
@@ -63,13 +63,8 @@ bool contains(const std::vector<Atom>& atoms, Atom a) {
     return std::find(atoms.begin(), atoms.end(), a) != atoms.end();
 }
 
-class FloatingWindowTest : public ::testing::Test {
+class FloatingWindowTest : public SharedXServer<> {
 protected:
-    static void SetUpTestSuite() { server = new XServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
 
     void SetUp() override {
         tk::Bundle::setBundleForClassOverride(PULSEWANE_BUNDLE_DIR);
@@ -105,7 +100,6 @@ protected:
         XCloseDisplay(look);
     }
 
-    static XServer* server;
     Display* look = nullptr;  // the test's own connection, to look at the server
     VstXSynth* synth = nullptr;
     std::unique_ptr<EditorHost> host;
@@ -114,8 +108,6 @@ protected:
     ::Window floating = 0;
     std::function<void()> idle = [this] { host->idleEditor(); };
 };
-
-XServer* FloatingWindowTest::server = nullptr;
 
 TEST_F(FloatingWindowTest, FixedSizeAboveOthersAndTheCloseButtonClosesIt) {
     XWindowAttributes a;

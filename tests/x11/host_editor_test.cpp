@@ -8,7 +8,7 @@
 
 #include "tests/x11/Pixels.h"
 #include "tests/x11/ReferenceFace.h"
-#include "tests/x11/XServer.h"
+#include "tests/x11/SharedXServer.h"
 #include "tools/preview/EditorHost.h"
 #include "tools/preview/HostWindow.h"
 
@@ -60,13 +60,8 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-class HostEditorTest : public ::testing::Test {
+class HostEditorTest : public SharedXServer<> {
 protected:
-    static void SetUpTestSuite() { server = new XServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
 
     void SetUp() override {
         host = EditorHost::load(PULSEWANE_PLUGIN_PATH);
@@ -106,7 +101,6 @@ protected:
         return shot;
     }
 
-    static XServer* server;
     // Between hundredths for parameter 2, so that a drag must send it back
     // rounded down; 48 kHz selected, so that the 96 kHz click changes the group.
     const std::array<float, 6> start{0.30f, 0.25f, 0.555f, 0.5f, 0.75f, 8.0f};
@@ -114,8 +108,6 @@ protected:
     std::unique_ptr<HostWindow> window;
     std::function<void()> idle = [this] { host->idleEditor(); };
 };
-
-XServer* HostEditorTest::server = nullptr;
 
 TEST_F(HostEditorTest, OpenPutsTheFaceIntoTheHostWindowAndSizesIt) {
     int width = 0, height = 0;

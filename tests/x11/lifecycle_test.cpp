@@ -6,7 +6,7 @@
 // effect keeps processing throughout. The sanitizer builds run it too.
 #include <gtest/gtest.h>
 
-#include "tests/x11/XServer.h"
+#include "tests/x11/SharedXServer.h"
 #include "tools/preview/EditorHost.h"
 #include "tools/preview/HostWindow.h"
 
@@ -33,17 +33,9 @@ int openDescriptors() {
     return n;
 }
 
-class LifecycleTest : public ::testing::Test {
+class LifecycleTest : public SharedXServer<> {
 protected:
-    static void SetUpTestSuite() { server = new XServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    static XServer* server;
 };
-
-XServer* LifecycleTest::server = nullptr;
 
 TEST_F(LifecycleTest, FiftyOpensAndClosesLeaveNothingBehindEvenWhenTheParentWentFirst) {
     XSetErrorHandler(countHostError);

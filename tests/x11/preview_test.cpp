@@ -3,7 +3,7 @@
 // the floating window of the face's size; then it ends on its own.
 #include <gtest/gtest.h>
 
-#include "tests/x11/XServer.h"
+#include "tests/x11/SharedXServer.h"
 
 #include <X11/Xlib.h>
 #include <signal.h>
@@ -35,17 +35,9 @@ bool faceSizedWindowShown(Display* d) {
     return found;
 }
 
-class PreviewTest : public ::testing::TestWithParam<const char*> {
+class PreviewTest : public SharedXServer<::testing::TestWithParam<const char*>> {
 protected:
-    static void SetUpTestSuite() { server = new XServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    static XServer* server;
 };
-
-XServer* PreviewTest::server = nullptr;
 
 TEST_P(PreviewTest, ShowsTheFaceThenEndsByItself) {
     std::vector<std::string> argv = {PULSEWANE_PREVIEW_PATH, "--seconds", "2"};
