@@ -120,13 +120,31 @@ inline void runSample(float& left, float& right, const Shared& shared, const flo
 
 // The indices that four samples read and the oscillator moved on by four
 // steps. Where no wrap can fall within the four steps (the usual case), the
-// steps are bare adds. The test runs on the integer index: the phase is
-// below index + 1, and four steps add at most four increments and a little
-// rounding, which `reach` (whole steps) more than covers.
-template <int32_t Length>
+// steps are bare adds. Two tests tell that case, each exact for it:
+// - on the last of the four phases (`PhaseTest`): the phases only grow, so
+//   they are all below the length when the last one is. The branch waits
+//   for nothing but the chain itself, which pays when one stage runs.
+// - on the integer index: the phase is below index + 1, and four steps add
+//   at most four increments and a little rounding, which `reach` (whole
+//   steps) more than covers. It keeps the compare off the add pipes, which
+//   two stages fill.
+template <bool PhaseTest, int32_t Length>
 inline void stepFour(Oscillator<Length>& o, int32_t reach, int64_t index[4]) {
     index[0] = o.index;
-    if (o.index + reach < Length) [[likely]] {
+    if constexpr (PhaseTest) {
+        float p1 = o.phase + o.increment;
+        float p2 = p1 + o.increment;
+        float p3 = p2 + o.increment;
+        float p4 = p3 + o.increment;
+        if (p4 < static_cast<float>(Length)) [[likely]] {
+            index[1] = static_cast<int64_t>(p1);
+            index[2] = static_cast<int64_t>(p2);
+            index[3] = static_cast<int64_t>(p3);
+            o.phase = p4;
+            o.index = static_cast<int32_t>(p4);
+            return;
+        }
+    } else if (o.index + reach < Length) [[likely]] {
         float phase = o.phase + o.increment;
         index[1] = static_cast<int64_t>(phase);
         phase = phase + o.increment;
@@ -136,15 +154,15 @@ inline void stepFour(Oscillator<Length>& o, int32_t reach, int64_t index[4]) {
         phase = phase + o.increment;
         o.phase = phase;
         o.index = static_cast<int32_t>(phase);
-    } else {
-        o.advance();
-        index[1] = o.index;
-        o.advance();
-        index[2] = o.index;
-        o.advance();
-        index[3] = o.index;
-        o.advance();
+        return;
     }
+    o.advance();
+    index[1] = o.index;
+    o.advance();
+    index[2] = o.index;
+    o.advance();
+    index[3] = o.index;
+    o.advance();
 }
 
 // For an increment below the table length.
@@ -228,6 +246,7 @@ void VstXSynth::runBlock(const float* inL, const float* inR, float* outL, float*
     // behind a depth of 0): only a running stage's reach is computed.
     const int32_t tremoloReach = Tremolo ? reachOfFour(t) : 0;
     const int32_t pannerReach = Panner ? reachOfFour(p) : 0;
+    constexpr bool phaseTest = Tremolo != Panner;
 
     int32_t i = 0;
     for (; i + 4 <= frames; i += 4) {
@@ -248,7 +267,7 @@ void VstXSynth::runBlock(const float* inL, const float* inR, float* outL, float*
         __m128 right = _mm_loadu_ps(inR + i);
         if constexpr (Tremolo) {
             int64_t k[4];
-            stepFour(t, tremoloReach, k);
+            stepFour<phaseTest>(t, tremoloReach, k);
             __m128 entry = _mm_setr_ps(tTable[k[0]], tTable[k[1]], tTable[k[2]], tTable[k[3]]);
             // minps answers its second operand unless the first is smaller:
             // 1 for a sum of 1 or more, and for NaN, as the written clamp.
@@ -261,7 +280,7 @@ void VstXSynth::runBlock(const float* inL, const float* inR, float* outL, float*
         }
         if constexpr (Panner) {
             int64_t k[4];
-            stepFour(p, pannerReach, k);
+            stepFour<phaseTest>(p, pannerReach, k);
             __m128 entry = _mm_setr_ps(pTable[k[0]], pTable[k[1]], pTable[k[2]], pTable[k[3]]);
             __m128 pan = _mm_mul_ps(v.D, entry);
             // maxps and minps answer their second operand (0) for NaN.
