@@ -40,10 +40,7 @@ void checkAutomation(Context& context, Result& result) {
     constexpr int32_t kFrames = 32;
     auto instance = Instance::create(context.module->entry());
     if (!result.expect(instance != nullptr, "the entry answered null")) return;
-    instance->dispatch(effOpen);
-    instance->dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
-    instance->dispatch(effSetBlockSize, 0, kFrames);
-    instance->dispatch(effMainsChanged, 0, 1);
+    instance->startLikeAHost(44100.0f, kFrames);
 
     // The factory bank as the plug-in reports it; program 0 last so the run
     // starts where a new instance does.

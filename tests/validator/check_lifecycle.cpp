@@ -70,10 +70,7 @@ void createDestroy(Context& context, Result& result, int64_t& growth, int32_t& c
             result.fail("the entry answered null in cycle " + std::to_string(n));
             return;
         }
-        instance->dispatch(effOpen);
-        instance->dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
-        instance->dispatch(effSetBlockSize, 0, 64);
-        instance->dispatch(effMainsChanged, 0, 1);
+        instance->startLikeAHost(44100.0f, 64);
         io.noise(rng, 64);
         instance->process(io.channels(), io.channels(), 64);
         instance->dispatch(effMainsChanged, 0, 0);

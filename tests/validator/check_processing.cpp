@@ -21,10 +21,7 @@ std::vector<int32_t> blockSizes(std::mt19937& rng) {
 }
 
 void prepare(Instance& instance, float rate) {
-    instance.dispatch(effOpen);
-    instance.dispatch(effSetSampleRate, 0, 0, nullptr, rate);
-    instance.dispatch(effSetBlockSize, 0, kMaxBlock);
-    instance.dispatch(effMainsChanged, 0, 1);
+    instance.startLikeAHost(rate, kMaxBlock);
 }
 
 }  // namespace

@@ -20,10 +20,7 @@ void checkThreads(Context& context, Result& result) {
     constexpr int32_t kFrames = 32;
     auto instance = Instance::create(context.module->entry());
     if (!result.expect(instance != nullptr, "the entry answered null")) return;
-    instance->dispatch(effOpen);
-    instance->dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    instance->dispatch(effSetBlockSize, 0, kFrames);
-    instance->dispatch(effMainsChanged, 0, 1);
+    instance->startLikeAHost(48000.0f, kFrames);
     const bool hasEditor = instance->effect()->flags & effFlagsHasEditor;
 
     std::atomic<bool> editorReady{!hasEditor};

@@ -71,6 +71,13 @@ intptr_t Instance::dispatch(int32_t opcode, int32_t index, intptr_t value, void*
     return aeffect->dispatcher(aeffect, opcode, index, value, ptr, opt);
 }
 
+void Instance::startLikeAHost(float sampleRate, int32_t blockSize) {
+    dispatch(effOpen);
+    dispatch(effSetSampleRate, 0, 0, nullptr, sampleRate);
+    dispatch(effSetBlockSize, 0, blockSize);
+    dispatch(effMainsChanged, 0, 1);
+}
+
 void Instance::closeWith(int32_t index, intptr_t value, void* ptr, float opt) {
     AEffect* e = aeffect;
     aeffect = nullptr;

@@ -69,6 +69,9 @@ public:
         aeffect->setParameter(aeffect, index, value);
     }
     float getParameter(int32_t index) { return aeffect->getParameter(aeffect, index); }
+    // The start-up most hosts make before the first block: open, sample
+    // rate, block size, mains on.
+    void startLikeAHost(float sampleRate, int32_t blockSize);
 
     // Closes the instance through effClose with these arguments now.
     void closeWith(int32_t index, intptr_t value, void* ptr, float opt);
