@@ -1,7 +1,6 @@
 // Construction and destruction of the effect, and the two sine tables.
 #include "engine/VstXSynth.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "editor/vseditor10.h"
@@ -47,13 +46,13 @@ VstXSynth::VstXSynth(HostCallback audioMaster)
     pannerSpeed.store(0.0f, std::memory_order_relaxed);
     tremoloDepth.store(0.0f, std::memory_order_relaxed);
 
-    tremoloTable = std::make_unique<float[]>(kTremoloTableSize);
-    pannerTable = std::make_unique<float[]>(kPannerTableSize);
     // Both tables follow one rule from the same start, so the half-period
-    // table is the full one's beginning: computing the sines once keeps
-    // creation quick.
+    // table is the full one's beginning, entry for entry: one array serves
+    // both, which keeps creation quick and the processing's reads in one
+    // place. Neither is written after this.
+    pannerTable = std::make_unique<float[]>(kPannerTableSize);
     fillSineTable(pannerTable.get(), kPannerTableSize);
-    std::copy_n(pannerTable.get(), kTremoloTableSize, tremoloTable.get());
+    tremoloTable = pannerTable.get();
 
     tremoloIndex = 0;
     pannerIndex = 0;

@@ -98,7 +98,7 @@ public:
 
     // Oscillator state as the processing left it, for tests and tools. Read
     // it only on the thread that processes, or when no one processes.
-    const float* getTremoloTable() const { return tremoloTable.get(); }
+    const float* getTremoloTable() const { return tremoloTable; }
     const float* getPannerTable() const { return pannerTable.get(); }
     int32_t getTremoloIndex() const { return tremoloIndex; }
     int32_t getPannerIndex() const { return pannerIndex; }
@@ -117,10 +117,17 @@ private:
     template <bool Tremolo, bool Panner>
     void runBlock(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
                   float tremoloIncrement, float pannerIncrement);
+    // Its vector part, a function of its own so that nothing it keeps in
+    // registers has to survive a call (process.cpp).
+    struct VectorGroups;
+    template <bool Tremolo, bool Panner>
+    int64_t runVectorGroups(VectorGroups& work) const;
     ProgramRecord& currentRecord();
 
-    std::unique_ptr<float[]> tremoloTable;  // kTremoloTableSize entries
-    std::unique_ptr<float[]> pannerTable;   // kPannerTableSize entries
+    std::unique_ptr<float[]> pannerTable;  // kPannerTableSize entries
+    // kTremoloTableSize entries: the panner table's beginning (see the
+    // constructor).
+    const float* tremoloTable = nullptr;
     int32_t tremoloIndex = 0;
     int32_t pannerIndex = 0;
     float tremoloPhase = 0.0f;

@@ -3,72 +3,30 @@
 // The written order is "copy the block, run the tremolo over it, then the
 // panner over the tremolo's result". Each output sample depends only on its
 // own input sample and on the two oscillators' positions, so the passes are
-// fused into one loop: the two phase chains (serial recurrences of one add
-// each) run side by side so that their latencies overlap, and the arithmetic
-// of four samples at a time goes through SSE registers. Every product and sum
-// is still the one the written steps make, in their order and in single
-// precision, so the output is identical to the bit. Depths and mix are read
-// for every sample, speeds, code and factor once per block.
+// fused into one loop that takes four samples at a time through SSE
+// registers. The oscillators' float steps are taken in whole units of the
+// phase's last place (oscillator.h), which gives the same phases without
+// the chain of float adds. Every product and sum is still the one the
+// written steps make, in their order and in single precision, so the output
+// is identical to the bit. Depths and mix are read for every sample, speeds,
+// code and factor once per block.
 #include <emmintrin.h>
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/VstXSynth.h"
+#include "engine/oscillator.h"
 
 namespace {
 
 constexpr auto relaxed = std::memory_order_relaxed;
 
-// Only reached when an increment of a whole table length or more (a speed far
-// above 1, or an infinite one) has left the phase outside its table after the
-// single subtraction. It brings the phase back inside with the remainder of a
-// division; what cannot be divided (infinity, beyond 2^62) restarts the
-// oscillator at 0.
-float bringBackIntoTable(float phase, float length) {
-    if (!(phase >= 0.0f && phase < 4.0e18f)) return 0.0f;
-    double position = phase;
-    double turns = static_cast<double>(static_cast<int64_t>(position / length));
-    position -= turns * length;
-    float back = static_cast<float>(position);
-    return (back >= 0.0f && back < length) ? back : 0.0f;
-}
-
-// One oscillator: its phase and the index it leaves for the next sample.
-template <int32_t Length>
-struct Oscillator {
-    float phase;
-    int32_t index;
-    float increment;
-
-    // The written step for any increment.
-    void advanceAnyIncrement() {
-        constexpr float length = static_cast<float>(Length);
-        phase = phase + increment;
-        if (phase >= length) phase = phase - length;
-        if (!(phase < length)) [[unlikely]]
-            phase = bringBackIntoTable(phase, length);
-        index = static_cast<int32_t>(phase);
-    }
-
-    // The same step for an increment below the table length, with the phase
-    // inside the table: the sum then stays below twice the length, so one
-    // subtraction (exact there) is enough, and since the length is a whole
-    // number the truncated sum tells whether it is due. The test runs on the
-    // integer side and the chain from one phase to the next is one add.
-    void advance() {
-        phase = phase + increment;
-        int32_t k = static_cast<int32_t>(phase);
-        if (k >= Length) [[unlikely]] {
-            phase = phase - static_cast<float>(Length);
-            k -= Length;
-        }
-        index = k;
-    }
-};
-
 using TremoloOscillator = Oscillator<VstXSynth::kTremoloTableSize>;
 using PannerOscillator = Oscillator<VstXSynth::kPannerTableSize>;
+using TremoloRun = UlpRun<VstXSynth::kTremoloTableSize>;
+using PannerRun = UlpRun<VstXSynth::kPannerTableSize>;
 
 struct Shared {
     const std::atomic<float>& tremoloDepth;
@@ -77,6 +35,22 @@ struct Shared {
 };
 
 inline uint32_t bitsOf(float value) { return std::bit_cast<uint32_t>(value); }
+
+// Whether a read of the value gives these bits. The vector loop makes a
+// dozen of these reads per four samples; on x86 a relaxed load is a plain
+// aligned read, and comparing straight from memory makes each read and its
+// test one fused operation where the compiler would make two. The
+// thread sanitizer must see its loads, so it gets them.
+[[gnu::always_inline]] inline bool readsAs(const std::atomic<float>& value, uint32_t bits) {
+#if defined(__SANITIZE_THREAD__) || !defined(__x86_64__)
+    return bitsOf(value.load(relaxed)) == bits;
+#else
+    asm goto("cmpl %1, %0\n\tjne %l2" : : "m"(value), "r"(bits) : "cc" : differs);
+    return true;
+differs:
+    return false;
+#endif
+}
 
 // One sample through both stages as written; the vector loop below computes
 // exactly this for four samples at a time.
@@ -118,59 +92,6 @@ inline void runSample(float& left, float& right, const Shared& shared, const flo
     }
 }
 
-// The indices that four samples read and the oscillator moved on by four
-// steps. Where no wrap can fall within the four steps (the usual case), the
-// steps are bare adds. Two tests tell that case, each exact for it:
-// - on the last of the four phases (`PhaseTest`): the phases only grow, so
-//   they are all below the length when the last one is. The branch waits
-//   for nothing but the chain itself, which pays when one stage runs.
-// - on the integer index: the phase is below index + 1, and four steps add
-//   at most four increments and a little rounding, which `reach` (whole
-//   steps) more than covers. It keeps the compare off the add pipes, which
-//   two stages fill.
-template <bool PhaseTest, int32_t Length>
-inline void stepFour(Oscillator<Length>& o, int32_t reach, int64_t index[4]) {
-    index[0] = o.index;
-    if constexpr (PhaseTest) {
-        float p1 = o.phase + o.increment;
-        float p2 = p1 + o.increment;
-        float p3 = p2 + o.increment;
-        float p4 = p3 + o.increment;
-        if (p4 < static_cast<float>(Length)) [[likely]] {
-            index[1] = static_cast<int64_t>(p1);
-            index[2] = static_cast<int64_t>(p2);
-            index[3] = static_cast<int64_t>(p3);
-            o.phase = p4;
-            o.index = static_cast<int32_t>(p4);
-            return;
-        }
-    } else if (o.index + reach < Length) [[likely]] {
-        float phase = o.phase + o.increment;
-        index[1] = static_cast<int64_t>(phase);
-        phase = phase + o.increment;
-        index[2] = static_cast<int64_t>(phase);
-        phase = phase + o.increment;
-        index[3] = static_cast<int64_t>(phase);
-        phase = phase + o.increment;
-        o.phase = phase;
-        o.index = static_cast<int32_t>(phase);
-        return;
-    }
-    o.advance();
-    index[1] = o.index;
-    o.advance();
-    index[2] = o.index;
-    o.advance();
-    index[3] = o.index;
-    o.advance();
-}
-
-// For an increment below the table length.
-template <int32_t Length>
-inline int32_t reachOfFour(const Oscillator<Length>& o) {
-    return static_cast<int32_t>(o.increment * 4.0f) + 3;
-}
-
 // The depths and the mix as the vector arithmetic wants them, made from one
 // read of each. Every sample still reads each value itself; where all the
 // reads of four samples give these bits (the usual case by far), these
@@ -194,23 +115,32 @@ struct SharedVectors {
     }
 };
 
-template <bool Tremolo, bool Panner>
-inline bool fourSamplesReadTheSame(const Shared& shared, const SharedVectors& v) {
-    if constexpr (Tremolo) {
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k)
-            if (bitsOf(shared.tremoloDepth.load(relaxed)) != v.tremoloDepthBits ||
-                bitsOf(shared.mix.load(relaxed)) != v.mixBits)
-                return false;
+// An oscillator together with the run that steps it while it holds.
+template <int32_t Length>
+struct RunningOscillator {
+    Oscillator<Length> oscillator;
+    UlpRun<Length> run;
+
+    // Only a running stage is taken up: one that does not run may hold any
+    // increment (an infinite speed behind a depth of 0).
+    RunningOscillator(Oscillator<Length> o, bool runs) : oscillator(o) {
+        if (runs) run.takeUp(oscillator);
     }
-    if constexpr (Panner) {
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k)
-            if (bitsOf(shared.pannerDepth.load(relaxed)) != v.pannerDepthBits ||
-                bitsOf(shared.mix.load(relaxed)) != v.mixBits)
-                return false;
+    void handBack() { run.handBack(oscillator); }
+};
+
+// Four samples' indices where the run cannot take the four steps (the
+// phase leaves its binade or wraps, or no run holds): the written steps one
+// at a time, and a new run from where they end. Kept out of line, so that
+// the vector loop's registers are its own.
+template <int32_t Length>
+[[gnu::noinline]] void crossFour(RunningOscillator<Length>& r, int64_t index[4]) {
+    r.handBack();
+    for (int k = 0; k < 4; ++k) {
+        index[k] = r.oscillator.index;
+        r.oscillator.advance();
     }
-    return true;
+    r.run.takeUp(r.oscillator);
 }
 
 // Any increment at all, a whole table length or more included: one sample at
@@ -231,81 +161,170 @@ void runBlockAnyIncrement(const float* inL, const float* inR, float* outL, float
 
 }  // namespace
 
+struct VstXSynth::VectorGroups {
+    const float* inL;
+    const float* inR;
+    float* outL;
+    float* outR;
+    int64_t groups;
+    const SharedVectors& v;
+    RunningOscillator<kTremoloTableSize>& tremolo;
+    RunningOscillator<kPannerTableSize>& panner;
+};
+
+// Up to `groups` groups of four samples. Stops before a group whose reads
+// of a depth or the mix do not all give the bits the vectors hold, and
+// answers how many groups it did.
 template <bool Tremolo, bool Panner>
-void VstXSynth::runBlock(const float* inL, const float* inR, float* outL, float* outR,
-                         int32_t frames, float tremoloIncrement, float pannerIncrement) {
-    TremoloOscillator t{tremoloPhase, tremoloIndex, tremoloIncrement};
-    PannerOscillator p{pannerPhase, pannerIndex, pannerIncrement};
-    const float* tTable = tremoloTable.get();
-    const float* pTable = pannerTable.get();
-    const Shared shared{tremoloDepth, pannerDepth, mix};
+[[gnu::noinline]] int64_t VstXSynth::runVectorGroups(VectorGroups& work) const {
+    const float* inL = work.inL;
+    const float* inR = work.inR;
+    float* outL = work.outL;
+    float* outR = work.outR;
+    const int64_t groups = work.groups;
+    const uint32_t tremoloDepthBits = work.v.tremoloDepthBits;
+    const uint32_t pannerDepthBits = work.v.pannerDepthBits;
+    const uint32_t mixBits = work.v.mixBits;
+    const __m128 oneMinusD = work.v.oneMinusD;
+    const __m128 D = work.v.D;
+    const __m128 m = work.v.m;
+    const __m128 oneMinusM = work.v.oneMinusM;
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 zero = _mm_setzero_ps();
-    SharedVectors v(shared);
-    // A stage that does not run may hold any increment (an infinite speed
-    // behind a depth of 0): only a running stage's reach is computed.
-    const int32_t tremoloReach = Tremolo ? reachOfFour(t) : 0;
-    const int32_t pannerReach = Panner ? reachOfFour(p) : 0;
-    constexpr bool phaseTest = Tremolo != Panner;
+    // The tremolo table is the panner table's beginning: one base for both.
+    const float* table = pannerTable.get();
+    auto& tremolo = work.tremolo;
+    auto& panner = work.panner;
+    int64_t tPosition = tremolo.run.position;
+    int64_t tStep = tremolo.run.step;
+    int64_t tBelow = tremolo.run.fourStepsBelow;
+    int64_t pPosition = panner.run.position;
+    int64_t pStep = panner.run.step;
+    int64_t pBelow = panner.run.fourStepsBelow;
 
-    int32_t i = 0;
-    for (; i + 4 <= frames; i += 4) {
-        if (!fourSamplesReadTheSame<Tremolo, Panner>(shared, v)) [[unlikely]] {
-            // A value changed within these four samples: they take their
-            // own reads one at a time, and the vectors follow the change.
-            for (int32_t k = i; k < i + 4; ++k) {
-                float left = inL[k];
-                float right = inR[k];
-                runSample<Tremolo, Panner, false>(left, right, shared, tTable, pTable, t, p);
-                outL[k] = left;
-                outR[k] = right;
-            }
-            v.take(shared);
-            continue;
+    auto fourReadTheSame = [&]() {
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            if constexpr (Tremolo)
+                if (!readsAs(tremoloDepth, tremoloDepthBits)) return false;
+            if constexpr (Panner)
+                if (!readsAs(pannerDepth, pannerDepthBits)) return false;
+            if (!readsAs(mix, mixBits)) return false;
         }
+        return true;
+    };
+    // The indices of four samples and the run moved on by four steps.
+    auto fourIndices = [](auto& r, int64_t& position, int64_t& step, int64_t& below,
+                          int64_t k[4]) {
+        constexpr int point = std::remove_reference_t<decltype(r.run)>::kPoint;
+        if (position < below) [[likely]] {
+            const int64_t p1 = position + step;
+            const int64_t p2 = p1 + step;
+            const int64_t p3 = p2 + step;
+            k[0] = position >> point;
+            k[1] = p1 >> point;
+            k[2] = p2 >> point;
+            k[3] = p3 >> point;
+            position = p3 + step;
+            return;
+        }
+        r.run.position = position;
+        crossFour(r, k);
+        position = r.run.position;
+        step = r.run.step;
+        below = r.run.fourStepsBelow;
+    };
+
+    int64_t g = 0;
+    for (; g < groups; ++g) {
+        if (!fourReadTheSame()) [[unlikely]]
+            break;
+        const int64_t i = 4 * g;
         __m128 left = _mm_loadu_ps(inL + i);
         __m128 right = _mm_loadu_ps(inR + i);
         if constexpr (Tremolo) {
             int64_t k[4];
-            stepFour<phaseTest>(t, tremoloReach, k);
-            __m128 entry = _mm_setr_ps(tTable[k[0]], tTable[k[1]], tTable[k[2]], tTable[k[3]]);
+            fourIndices(tremolo, tPosition, tStep, tBelow, k);
+            __m128 entry = _mm_setr_ps(table[k[0]], table[k[1]], table[k[2]], table[k[3]]);
             // minps answers its second operand unless the first is smaller:
             // 1 for a sum of 1 or more, and for NaN, as the written clamp.
-            __m128 g = _mm_min_ps(_mm_add_ps(v.oneMinusD, entry), one);
+            __m128 gain = _mm_min_ps(_mm_add_ps(oneMinusD, entry), one);
             __m128 L = left;
-            __m128 wetL = _mm_mul_ps(L, g);
-            __m128 wetR = _mm_mul_ps(g, right);
-            left = _mm_add_ps(_mm_mul_ps(wetL, v.m), _mm_mul_ps(v.oneMinusM, L));
-            right = _mm_add_ps(_mm_mul_ps(wetR, v.m), _mm_mul_ps(v.oneMinusM, right));
+            __m128 wetL = _mm_mul_ps(L, gain);
+            __m128 wetR = _mm_mul_ps(gain, right);
+            left = _mm_add_ps(_mm_mul_ps(wetL, m), _mm_mul_ps(oneMinusM, L));
+            right = _mm_add_ps(_mm_mul_ps(wetR, m), _mm_mul_ps(oneMinusM, right));
         }
         if constexpr (Panner) {
             int64_t k[4];
-            stepFour<phaseTest>(p, pannerReach, k);
-            __m128 entry = _mm_setr_ps(pTable[k[0]], pTable[k[1]], pTable[k[2]], pTable[k[3]]);
-            __m128 pan = _mm_mul_ps(v.D, entry);
+            fourIndices(panner, pPosition, pStep, pBelow, k);
+            __m128 entry = _mm_setr_ps(table[k[0]], table[k[1]], table[k[2]], table[k[3]]);
+            __m128 pan = _mm_mul_ps(D, entry);
             // maxps and minps answer their second operand (0) for NaN.
             __m128 gL = _mm_sub_ps(one, _mm_max_ps(pan, zero));
             __m128 gR = _mm_add_ps(_mm_min_ps(pan, zero), one);
             __m128 L = left;
             __m128 wetL = _mm_mul_ps(gL, L);
             __m128 wetR = _mm_mul_ps(gR, right);
-            left = _mm_add_ps(_mm_mul_ps(wetL, v.m), _mm_mul_ps(v.oneMinusM, L));
-            right = _mm_add_ps(_mm_mul_ps(wetR, v.m), _mm_mul_ps(v.oneMinusM, right));
+            left = _mm_add_ps(_mm_mul_ps(wetL, m), _mm_mul_ps(oneMinusM, L));
+            right = _mm_add_ps(_mm_mul_ps(wetR, m), _mm_mul_ps(oneMinusM, right));
         }
         _mm_storeu_ps(outL + i, left);
         _mm_storeu_ps(outR + i, right);
     }
+    tremolo.run.position = tPosition;
+    panner.run.position = pPosition;
+    return g;
+}
+
+template <bool Tremolo, bool Panner>
+void VstXSynth::runBlock(const float* inL, const float* inR, float* outL, float* outR,
+                         int32_t frames, float tremoloIncrement, float pannerIncrement) {
+    RunningOscillator<kTremoloTableSize> tremolo(
+        TremoloOscillator{tremoloPhase, tremoloIndex, tremoloIncrement}, Tremolo);
+    RunningOscillator<kPannerTableSize> panner(
+        PannerOscillator{pannerPhase, pannerIndex, pannerIncrement}, Panner);
+    const Shared shared{tremoloDepth, pannerDepth, mix};
+    SharedVectors v(shared);
+
+    int32_t i = 0;
+    while (i + 4 <= frames) {
+        VectorGroups work{inL + i, inR + i, outL + i, outR + i, (frames - i) / 4,
+                          v, tremolo, panner};
+        i += static_cast<int32_t>(4 * runVectorGroups<Tremolo, Panner>(work));
+        if (i + 4 > frames) break;
+        // A value changed within these four samples: they take the written
+        // steps one at a time with their own reads, and the vectors follow.
+        tremolo.handBack();
+        panner.handBack();
+        for (int32_t k = i; k < i + 4; ++k) {
+            float left = inL[k];
+            float right = inR[k];
+            runSample<Tremolo, Panner, false>(left, right, shared, tremoloTable,
+                                              pannerTable.get(), tremolo.oscillator,
+                                              panner.oscillator);
+            outL[k] = left;
+            outR[k] = right;
+        }
+        if constexpr (Tremolo) tremolo.run.takeUp(tremolo.oscillator);
+        if constexpr (Panner) panner.run.takeUp(panner.oscillator);
+        v.take(shared);
+        i += 4;
+    }
+    tremolo.handBack();
+    panner.handBack();
     for (; i < frames; ++i) {
         float left = inL[i];
         float right = inR[i];
-        runSample<Tremolo, Panner, false>(left, right, shared, tTable, pTable, t, p);
+        runSample<Tremolo, Panner, false>(left, right, shared, tremoloTable, pannerTable.get(),
+                                          tremolo.oscillator, panner.oscillator);
         outL[i] = left;
         outR[i] = right;
     }
-    tremoloPhase = t.phase;
-    tremoloIndex = t.index;
-    pannerPhase = p.phase;
-    pannerIndex = p.index;
+    tremoloPhase = tremolo.oscillator.phase;
+    tremoloIndex = tremolo.oscillator.index;
+    pannerPhase = panner.oscillator.phase;
+    pannerIndex = panner.oscillator.index;
 }
 
 void VstXSynth::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
@@ -332,7 +351,7 @@ void VstXSynth::processReplacing(float** inputs, float** outputs, int32_t sample
         TremoloOscillator tremolo{tremoloPhase, tremoloIndex, tremoloIncrement};
         PannerOscillator panner{pannerPhase, pannerIndex, pannerIncrement};
         const Shared shared{tremoloDepth, pannerDepth, mix};
-        const float* tTable = tremoloTable.get();
+        const float* tTable = tremoloTable;
         const float* pTable = pannerTable.get();
         if (tremoloRuns && pannerRuns)
             runBlockAnyIncrement<true, true>(inL, inR, outL, outR, sampleFrames, shared, tTable,
