@@ -117,11 +117,6 @@ private:
     template <bool Tremolo, bool Panner>
     void runBlock(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
                   float tremoloIncrement, float pannerIncrement);
-    // Its vector part, a function of its own so that nothing it keeps in
-    // registers has to survive a call (process.cpp).
-    struct VectorGroups;
-    template <bool Tremolo, bool Panner>
-    int64_t runVectorGroups(VectorGroups& work) const;
     ProgramRecord& currentRecord();
 
     std::unique_ptr<float[]> pannerTable;  // kPannerTableSize entries

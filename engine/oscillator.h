@@ -9,7 +9,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <limits>
 
 namespace oscillator_detail {
 
@@ -60,88 +59,98 @@ struct Oscillator {
     }
 };
 
-// Between two powers of two, 2^e <= phase < 2^(e+1), every float is a whole
-// multiple of u = 2^(e-23), and a sum that stays below 2^(e+1) rounds to the
-// nearest such multiple. The phase is n times u, and phase + increment
-// rounds to (n + s) times u, where s is the increment rounded to whole units:
-// the same s for every sample, unless the increment lies exactly halfway
-// between two whole units (the tie goes to an even result, which depends on
-// the phase). So while the phase stays in its binade and below the table's
-// length, k steps of the float add give exactly n + k * s units.
+// The same recurrence on whole numbers. A float phase below 2^22 that is a
+// multiple of 2^-40 (every phase of 2^-17 or more is) is kept exactly as
+// `position` = phase * 2^40, and likewise the increment. The float add
+// phase + increment is then the whole-number sum rounded as a float rounds
+// it: to 24 significant bits, the nearest, a tie to the even one. Between
+// two powers of two every float is a multiple of the same grid, so there a
+// sum that stays below the next power rounds to the position plus the
+// increment rounded to the grid: the same `step` for every sample, unless
+// the increment lies exactly halfway between two grid points (the tie then
+// depends on the phase). While the phase stays in its binade and below the
+// table's length, k float steps move the position by exactly k * step, and
+// the index, the phase truncated, is position >> 40.
 //
-// The run keeps those units as a fixed-point number with 40 bits below the
-// point, `position` = n * u * 2^40, so that the index, the phase truncated,
-// is position >> 40 whatever the binade. A run covers one binade. It is
-// taken up from an oscillator's phase and handed back to it; where it cannot
-// hold (a phase of 0 or below 2^-103, an increment on a tie or as large as
-// the binade) `fourStepsBelow` is 0, so that no step is ever taken with it.
+// A run is taken up from an oscillator's float phase and handed back to it.
+// Where the phase or the increment is not whole in these units (a speed
+// below 1e-6 or so), `exact` is false and the float steps are taken instead;
+// where a binade allows no fixed step (a tie), `end` is 0.
 template <int32_t Length>
 struct UlpRun {
     static constexpr int kPoint = 40;
+    static constexpr int64_t kLength = int64_t{Length} << kPoint;
 
-    int64_t position = 0;
-    int64_t step = 0;
-    // While the position is below this, four more steps stay in the binade
-    // and below the table's length.
-    int64_t fourStepsBelow = 0;
-    int32_t unitShift = 0;  // position = n << unitShift
-    float ulp = 0.0f;
+    int64_t position = 0;   // the phase times 2^40
+    int64_t increment = 0;  // the increment times 2^40
+    int64_t step = 0;       // what one float add moves the position by in its binade
+    // Steps of `step` may be taken while they lead below this: the end of
+    // the binade or the table's length, whichever comes first.
+    int64_t end = 0;
+    bool exact = false;
 
-    bool holds() const { return fourStepsBelow > 0; }
-
-    // How many groups of four steps can be taken from here.
-    int64_t groupsOfFourLeft() const {
-        if (position >= fourStepsBelow) return 0;
-        if (step == 0) return std::numeric_limits<int64_t>::max();
-        const int64_t four = 4 * step;
-        return (fourStepsBelow - position + four - 1) / four;
-    }
+    // While the position is below this, `steps` more steps stay in the run.
+    int64_t below(int64_t steps) const { return end - steps * step; }
 
     // For an oscillator whose increment is positive and below the length and
     // whose phase is in 0 <= phase < Length.
     void takeUp(const Oscillator<Length>& o) {
-        fourStepsBelow = 0;
-        const uint32_t bits = std::bit_cast<uint32_t>(o.phase);
-        const int32_t biased = static_cast<int32_t>(bits >> 23);
-        if (biased <= 23 || biased >= 255) return;
-        const int32_t e = biased - 127;  // at most 15: the phase is below 2^16
-        const int64_t units = (bits & 0x7FFFFFu) | 0x800000u;
-        ulp = std::bit_cast<float>(static_cast<uint32_t>(biased - 23) << 23);
-        // n << (kPoint - 23 + e) is the phase times 2^kPoint. Below 2^-17 the
-        // phase is kept coarser than that; its index is 0 all the same.
-        unitShift = e > 23 - kPoint ? kPoint - 23 + e : 0;
-        // The increment in units, exactly: a float scaled by 2^(23-e) in
-        // double precision.
-        const double scale = std::bit_cast<double>(static_cast<uint64_t>(1023 + 23 - e) << 52);
-        const double r = static_cast<double>(o.increment) * scale;
-        if (!(r < 16777216.0)) return;
-        const auto whole = static_cast<int64_t>(r);
-        const double rest = r - static_cast<double>(whole);
-        if (rest == 0.5) return;
-        const int64_t units_step = whole + (rest > 0.5 ? 1 : 0);
-        // The end of the binade, 2^24 units, or the table's length if it
-        // comes first: beyond either a step is no longer `step`.
-        const int64_t lengthInUnits = static_cast<int64_t>(Length) << (23 - e < 40 ? 23 - e : 40);
-        const int64_t end = lengthInUnits < (int64_t{1} << 24) ? lengthInUnits : int64_t{1} << 24;
-        const int64_t below = end - 4 * units_step;
-        if (below <= units) return;
-        position = units << unitShift;
-        step = units_step << unitShift;
-        fourStepsBelow = below << unitShift;
-    }
-
-    // The indices that four samples read from a position: the current one
-    // and those after one, two and three steps.
-    static void indicesOfFour(int64_t from, int64_t step, int64_t index[4]) {
-        index[0] = from >> kPoint;
-        index[1] = (from + step) >> kPoint;
-        index[2] = (from + 2 * step) >> kPoint;
-        index[3] = (from + 3 * step) >> kPoint;
+        exact = wholeIn40Bits(o.phase, position) && wholeIn40Bits(o.increment, increment) &&
+                increment > 0;
+        end = 0;
+        if (exact) settle();
     }
 
     void handBack(Oscillator<Length>& o) const {
-        if (!holds()) return;
-        o.phase = static_cast<float>(position >> unitShift) * ulp;
+        if (!exact) return;
+        // At most 24 significant bits: the conversion is exact.
+        o.phase = static_cast<float>(position) * 0x1p-40f;
         o.index = static_cast<int32_t>(position >> kPoint);
+    }
+
+    // The written step on the position: the sum rounded as a float rounds
+    // it, then the single subtraction of the length (exact: the phase is
+    // then below twice the length).
+    void stepExactly() {
+        int64_t sum = position + increment;
+        const int grid = significantBitsBeyond24(sum);
+        if (grid > 0) {
+            const int64_t half = int64_t{1} << (grid - 1);
+            const int64_t rest = sum & ((int64_t{1} << grid) - 1);
+            int64_t q = sum >> grid;
+            if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+            sum = q << grid;
+        }
+        if (sum >= kLength) sum -= kLength;
+        position = sum;
+    }
+
+    // The step and end of the binade the position is in.
+    void settle() {
+        const int grid = significantBitsBeyond24(position);
+        const int64_t half = grid > 0 ? int64_t{1} << (grid - 1) : 0;
+        const int64_t rest = increment & ((int64_t{1} << grid) - 1);
+        if (grid > 0 && rest == half) {
+            end = 0;
+            return;
+        }
+        step = increment - rest + (rest > half ? int64_t{1} << grid : 0);
+        // Below 2^24 every whole number is a float: one run up to there.
+        const int64_t binadeEnd = int64_t{1} << (grid + 24);
+        end = binadeEnd < kLength ? binadeEnd : kLength;
+    }
+
+private:
+    // How many low bits of a positive number a float cannot hold.
+    static int significantBitsBeyond24(int64_t x) {
+        const int top = x > 0 ? 63 - __builtin_clzll(static_cast<uint64_t>(x)) : 0;
+        return top > 23 ? top - 23 : 0;
+    }
+
+    static bool wholeIn40Bits(float x, int64_t& out) {
+        if (!(x >= 0.0f && x < 0x1p22f)) return false;
+        const double scaled = static_cast<double>(x) * 0x1p40;
+        out = static_cast<int64_t>(scaled);
+        return static_cast<double>(out) == scaled;
     }
 };

@@ -10,13 +10,12 @@
 // written steps make, in their order and in single precision, so the output
 // is identical to the bit. Depths and mix are read for every sample, speeds,
 // code and factor once per block.
-#include <emmintrin.h>
-
 #include <bit>
 #include <cstdint>
 #include <type_traits>
 
 #include "engine/VstXSynth.h"
+#include "engine/lanes.h"
 #include "engine/oscillator.h"
 
 namespace {
@@ -92,26 +91,21 @@ inline void runSample(float& left, float& right, const Shared& shared, const flo
     }
 }
 
-// The depths and the mix as the vector arithmetic wants them, made from one
-// read of each. Every sample still reads each value itself; where all the
-// reads of four samples give these bits (the usual case by far), these
-// vectors are exactly what the samples' own values would make.
-struct SharedVectors {
+// The depths and the mix from one read of each. Every sample still reads
+// each value itself; where all the reads of a group of samples give these
+// bits (the usual case by far), these values are exactly the samples' own.
+struct SharedValues {
     uint32_t tremoloDepthBits, pannerDepthBits, mixBits;
-    __m128 oneMinusD, D, m, oneMinusM;
+    float tremoloDepth, pannerDepth, mix;
 
-    explicit SharedVectors(const Shared& shared) { take(shared); }
+    explicit SharedValues(const Shared& shared) { take(shared); }
     void take(const Shared& shared) {
-        float d = shared.tremoloDepth.load(relaxed);
-        float depth = shared.pannerDepth.load(relaxed);
-        float mix = shared.mix.load(relaxed);
-        tremoloDepthBits = bitsOf(d);
-        pannerDepthBits = bitsOf(depth);
+        tremoloDepth = shared.tremoloDepth.load(relaxed);
+        pannerDepth = shared.pannerDepth.load(relaxed);
+        mix = shared.mix.load(relaxed);
+        tremoloDepthBits = bitsOf(tremoloDepth);
+        pannerDepthBits = bitsOf(pannerDepth);
         mixBits = bitsOf(mix);
-        oneMinusD = _mm_set1_ps(1.0f - d);
-        D = _mm_set1_ps(depth);
-        m = _mm_set1_ps(mix);
-        oneMinusM = _mm_set1_ps(1.0f - mix);
     }
 };
 
@@ -129,14 +123,26 @@ struct RunningOscillator {
     void handBack() { run.handBack(oscillator); }
 };
 
-// Four samples' indices where the run cannot take the four steps (the
-// phase leaves its binade or wraps, or no run holds): the written steps one
-// at a time, and a new run from where they end. Kept out of line, so that
-// the vector loop's registers are its own.
-template <int32_t Length>
-[[gnu::noinline]] void crossFour(RunningOscillator<Length>& r, int64_t index[4]) {
-    r.handBack();
-    for (int k = 0; k < 4; ++k) {
+// A group's indices where the run cannot take its steps in one stride (the
+// phase leaves its binade or wraps): the steps one at a time, and the run of
+// the binade where they end. Kept out of line, so that the vector loop's
+// registers are its own.
+template <int Steps, int32_t Length>
+[[gnu::noinline]] void crossSteps(RunningOscillator<Length>& r, int64_t index[Steps]) {
+    if (r.run.exact) {
+        UlpRun<Length>& run = r.run;
+        for (int k = 0; k < Steps; ++k) {
+            index[k] = run.position >> UlpRun<Length>::kPoint;
+            if (run.position < run.below(1)) {
+                run.position += run.step;
+            } else {
+                run.stepExactly();
+                run.settle();
+            }
+        }
+        return;
+    }
+    for (int k = 0; k < Steps; ++k) {
         index[k] = r.oscillator.index;
         r.oscillator.advance();
     }
@@ -159,52 +165,56 @@ void runBlockAnyIncrement(const float* inL, const float* inR, float* outL, float
     }
 }
 
-}  // namespace
-
-struct VstXSynth::VectorGroups {
+struct VectorWork {
     const float* inL;
     const float* inR;
     float* outL;
     float* outR;
     int64_t groups;
-    const SharedVectors& v;
-    RunningOscillator<kTremoloTableSize>& tremolo;
-    RunningOscillator<kPannerTableSize>& panner;
+    const Shared& shared;
+    const SharedValues& values;
+    const float* table;  // the panner's; the tremolo's is its beginning
+    RunningOscillator<VstXSynth::kTremoloTableSize>& tremolo;
+    RunningOscillator<VstXSynth::kPannerTableSize>& panner;
 };
 
-// Up to `groups` groups of four samples. Stops before a group whose reads
-// of a depth or the mix do not all give the bits the vectors hold, and
-// answers how many groups it did.
-template <bool Tremolo, bool Panner>
-[[gnu::noinline]] int64_t VstXSynth::runVectorGroups(VectorGroups& work) const {
+// Up to `groups` groups of a vector's width of samples. Stops before a
+// group whose reads of a depth or the mix do not all give the bits of
+// `values`, and answers how many groups it did.
+template <class Lanes, bool Tremolo, bool Panner>
+inline int64_t vectorGroups(VectorWork& work) {
+    using Floats = typename Lanes::Floats;
+    constexpr int W = Lanes::kWidth;
     const float* inL = work.inL;
     const float* inR = work.inR;
     float* outL = work.outL;
     float* outR = work.outR;
     const int64_t groups = work.groups;
-    const uint32_t tremoloDepthBits = work.v.tremoloDepthBits;
-    const uint32_t pannerDepthBits = work.v.pannerDepthBits;
-    const uint32_t mixBits = work.v.mixBits;
-    const __m128 oneMinusD = work.v.oneMinusD;
-    const __m128 D = work.v.D;
-    const __m128 m = work.v.m;
-    const __m128 oneMinusM = work.v.oneMinusM;
-    const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 zero = _mm_setzero_ps();
-    // The tremolo table is the panner table's beginning: one base for both.
-    const float* table = pannerTable.get();
+    const std::atomic<float>& tremoloDepth = work.shared.tremoloDepth;
+    const std::atomic<float>& pannerDepth = work.shared.pannerDepth;
+    const std::atomic<float>& mix = work.shared.mix;
+    const uint32_t tremoloDepthBits = work.values.tremoloDepthBits;
+    const uint32_t pannerDepthBits = work.values.pannerDepthBits;
+    const uint32_t mixBits = work.values.mixBits;
+    const Floats oneMinusD = Lanes::splat(1.0f - work.values.tremoloDepth);
+    const Floats D = Lanes::splat(work.values.pannerDepth);
+    const Floats m = Lanes::splat(work.values.mix);
+    const Floats oneMinusM = Lanes::splat(1.0f - work.values.mix);
+    const Floats one = Lanes::splat(1.0f);
+    const Floats zero = Lanes::zero();
+    const float* table = work.table;
     auto& tremolo = work.tremolo;
     auto& panner = work.panner;
     int64_t tPosition = tremolo.run.position;
     int64_t tStep = tremolo.run.step;
-    int64_t tBelow = tremolo.run.fourStepsBelow;
+    int64_t tBelow = tremolo.run.below(W);
     int64_t pPosition = panner.run.position;
     int64_t pStep = panner.run.step;
-    int64_t pBelow = panner.run.fourStepsBelow;
+    int64_t pBelow = panner.run.below(W);
 
-    auto fourReadTheSame = [&]() {
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) {
+    auto readTheSame = [&]() {
+#pragma GCC unroll 8
+        for (int k = 0; k < W; ++k) {
             if constexpr (Tremolo)
                 if (!readsAs(tremoloDepth, tremoloDepthBits)) return false;
             if constexpr (Panner)
@@ -213,69 +223,90 @@ template <bool Tremolo, bool Panner>
         }
         return true;
     };
-    // The indices of four samples and the run moved on by four steps.
-    auto fourIndices = [](auto& r, int64_t& position, int64_t& step, int64_t& below,
-                          int64_t k[4]) {
+    // The indices of a group's samples, and the run moved on past them.
+    auto indices = [](auto& r, int64_t& position, int64_t& step, int64_t& below,
+                      int64_t k[W]) {
         constexpr int point = std::remove_reference_t<decltype(r.run)>::kPoint;
         if (position < below) [[likely]] {
-            const int64_t p1 = position + step;
-            const int64_t p2 = p1 + step;
-            const int64_t p3 = p2 + step;
-            k[0] = position >> point;
-            k[1] = p1 >> point;
-            k[2] = p2 >> point;
-            k[3] = p3 >> point;
-            position = p3 + step;
+            int64_t p = position;
+#pragma GCC unroll 8
+            for (int j = 0; j < W; ++j) {
+                k[j] = p >> point;
+                p = p + step;
+            }
+            position = p;
             return;
         }
         r.run.position = position;
-        crossFour(r, k);
+        crossSteps<W>(r, k);
         position = r.run.position;
         step = r.run.step;
-        below = r.run.fourStepsBelow;
+        below = r.run.below(W);
     };
 
     int64_t g = 0;
     for (; g < groups; ++g) {
-        if (!fourReadTheSame()) [[unlikely]]
+        if (!readTheSame()) [[unlikely]]
             break;
-        const int64_t i = 4 * g;
-        __m128 left = _mm_loadu_ps(inL + i);
-        __m128 right = _mm_loadu_ps(inR + i);
+        const int64_t i = W * g;
+        Floats left = Lanes::load(inL + i);
+        Floats right = Lanes::load(inR + i);
         if constexpr (Tremolo) {
-            int64_t k[4];
-            fourIndices(tremolo, tPosition, tStep, tBelow, k);
-            __m128 entry = _mm_setr_ps(table[k[0]], table[k[1]], table[k[2]], table[k[3]]);
-            // minps answers its second operand unless the first is smaller:
-            // 1 for a sum of 1 or more, and for NaN, as the written clamp.
-            __m128 gain = _mm_min_ps(_mm_add_ps(oneMinusD, entry), one);
-            __m128 L = left;
-            __m128 wetL = _mm_mul_ps(L, gain);
-            __m128 wetR = _mm_mul_ps(gain, right);
-            left = _mm_add_ps(_mm_mul_ps(wetL, m), _mm_mul_ps(oneMinusM, L));
-            right = _mm_add_ps(_mm_mul_ps(wetR, m), _mm_mul_ps(oneMinusM, right));
+            int64_t k[W];
+            indices(tremolo, tPosition, tStep, tBelow, k);
+            Floats entry = Lanes::gather(table, k);
+            // min answers its second operand unless the first is smaller: 1
+            // for a sum of 1 or more, and for NaN, as the written clamp.
+            Floats gain = Lanes::min(Lanes::add(oneMinusD, entry), one);
+            Floats L = left;
+            Floats wetL = Lanes::mul(L, gain);
+            Floats wetR = Lanes::mul(gain, right);
+            left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
+            right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
         }
         if constexpr (Panner) {
-            int64_t k[4];
-            fourIndices(panner, pPosition, pStep, pBelow, k);
-            __m128 entry = _mm_setr_ps(table[k[0]], table[k[1]], table[k[2]], table[k[3]]);
-            __m128 pan = _mm_mul_ps(D, entry);
-            // maxps and minps answer their second operand (0) for NaN.
-            __m128 gL = _mm_sub_ps(one, _mm_max_ps(pan, zero));
-            __m128 gR = _mm_add_ps(_mm_min_ps(pan, zero), one);
-            __m128 L = left;
-            __m128 wetL = _mm_mul_ps(gL, L);
-            __m128 wetR = _mm_mul_ps(gR, right);
-            left = _mm_add_ps(_mm_mul_ps(wetL, m), _mm_mul_ps(oneMinusM, L));
-            right = _mm_add_ps(_mm_mul_ps(wetR, m), _mm_mul_ps(oneMinusM, right));
+            int64_t k[W];
+            indices(panner, pPosition, pStep, pBelow, k);
+            Floats entry = Lanes::gather(table, k);
+            Floats pan = Lanes::mul(D, entry);
+            // max and min answer their second operand (0) for NaN.
+            Floats gL = Lanes::sub(one, Lanes::max(pan, zero));
+            Floats gR = Lanes::add(Lanes::min(pan, zero), one);
+            Floats L = left;
+            Floats wetL = Lanes::mul(gL, L);
+            Floats wetR = Lanes::mul(gR, right);
+            left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
+            right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
         }
-        _mm_storeu_ps(outL + i, left);
-        _mm_storeu_ps(outR + i, right);
+        Lanes::store(outL + i, left);
+        Lanes::store(outR + i, right);
     }
     tremolo.run.position = tPosition;
     panner.run.position = pPosition;
     return g;
 }
+
+// The loop at each width, each a function of its own so that nothing it
+// keeps in registers has to survive a call. The eight-lane one is compiled
+// for AVX as a whole: every call in it is inlined (flatten) but the
+// crossings, which are compiled for any x86-64.
+template <bool Tremolo, bool Panner>
+[[gnu::noinline]] int64_t groupsOfFour(VectorWork& work) {
+    return vectorGroups<Lanes4, Tremolo, Panner>(work);
+}
+
+template <bool Tremolo, bool Panner>
+[[gnu::noinline, gnu::flatten, gnu::target("avx")]] int64_t groupsOfEight(VectorWork& work) {
+    return vectorGroups<Lanes8, Tremolo, Panner>(work);
+}
+
+// Asked once, when the plug-in is loaded.
+const bool haveAvx = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+
+}  // namespace
 
 template <bool Tremolo, bool Panner>
 void VstXSynth::runBlock(const float* inL, const float* inR, float* outL, float* outR,
@@ -285,19 +316,22 @@ void VstXSynth::runBlock(const float* inL, const float* inR, float* outL, float*
     RunningOscillator<kPannerTableSize> panner(
         PannerOscillator{pannerPhase, pannerIndex, pannerIncrement}, Panner);
     const Shared shared{tremoloDepth, pannerDepth, mix};
-    SharedVectors v(shared);
+    SharedValues values(shared);
+    const int32_t width = haveAvx ? Lanes8::kWidth : Lanes4::kWidth;
 
     int32_t i = 0;
-    while (i + 4 <= frames) {
-        VectorGroups work{inL + i, inR + i, outL + i, outR + i, (frames - i) / 4,
-                          v, tremolo, panner};
-        i += static_cast<int32_t>(4 * runVectorGroups<Tremolo, Panner>(work));
-        if (i + 4 > frames) break;
-        // A value changed within these four samples: they take the written
-        // steps one at a time with their own reads, and the vectors follow.
+    while (i + width <= frames) {
+        VectorWork work{inL + i, inR + i, outL + i, outR + i,
+                        (frames - i) / width, shared, values, pannerTable.get(), tremolo, panner};
+        const int64_t groups = haveAvx ? groupsOfEight<Tremolo, Panner>(work)
+                                       : groupsOfFour<Tremolo, Panner>(work);
+        i += static_cast<int32_t>(width * groups);
+        if (i + width > frames) break;
+        // A value changed within this group: its samples take the written
+        // steps one at a time with their own reads, and the values follow.
         tremolo.handBack();
         panner.handBack();
-        for (int32_t k = i; k < i + 4; ++k) {
+        for (int32_t k = i; k < i + width; ++k) {
             float left = inL[k];
             float right = inR[k];
             runSample<Tremolo, Panner, false>(left, right, shared, tremoloTable,
@@ -308,8 +342,8 @@ void VstXSynth::runBlock(const float* inL, const float* inR, float* outL, float*
         }
         if constexpr (Tremolo) tremolo.run.takeUp(tremolo.oscillator);
         if constexpr (Panner) panner.run.takeUp(panner.oscillator);
-        v.take(shared);
-        i += 4;
+        values.take(shared);
+        i += width;
     }
     tremolo.handBack();
     panner.handBack();
