@@ -134,12 +134,15 @@ public:
     std::atomic<bool> editorUpdating{false};
 
 private:
+    // The three values the processing reads for every sample, side by side
+    // in one aligned block of 16 bytes, in this order (process.cpp reads
+    // them together).
+    alignas(16) std::atomic<float> tremoloDepth{0.0f};
     std::atomic<float> pannerDepth{0.0f};
+    std::atomic<float> mix{0.0f};
     std::atomic<float> tremoloSpeed{0.0f};
     std::atomic<float> pannerSpeed{0.0f};
-    std::atomic<float> tremoloDepth{0.0f};
     std::atomic<int32_t> rateCode{7};
-    std::atomic<float> mix{0.0f};
     float rateFactors[4] = {};
     std::unique_ptr<ProgramRecord[]> programs;
     int32_t channelPrograms[16] = {};

@@ -31,6 +31,16 @@ struct Lanes4 {
     static Floats gather(const float* table, const int64_t k[kWidth]) {
         return _mm_setr_ps(table[k[0]], table[k[1]], table[k[2]], table[k[3]]);
     }
+    // One read of the 16 aligned bytes at `block`, compared lane by lane with
+    // `expected`: all ones where they are equal. The read is a single load
+    // the compiler can neither merge with another nor leave out; each
+    // aligned four-byte value in it is read whole.
+    static __m128i readEquals(const void* block, __m128i expected) {
+        __m128i equal = expected;
+        asm volatile("pcmpeqd %1, %0" : "+x"(equal) : "m"(*static_cast<const __m128i*>(block)));
+        return equal;
+    }
+    static __m128i both(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
 };
 
 struct Lanes8 {
@@ -49,5 +59,15 @@ struct Lanes8 {
     [[gnu::target("avx")]] static Floats gather(const float* table, const int64_t k[kWidth]) {
         return _mm256_setr_ps(table[k[0]], table[k[1]], table[k[2]], table[k[3]], table[k[4]],
                               table[k[5]], table[k[6]], table[k[7]]);
+    }
+    [[gnu::target("avx")]] static __m128i readEquals(const void* block, __m128i expected) {
+        __m128i equal;
+        asm volatile("vpcmpeqd %2, %1, %0"
+                     : "=x"(equal)
+                     : "x"(expected), "m"(*static_cast<const __m128i*>(block)));
+        return equal;
+    }
+    [[gnu::target("avx")]] static __m128i both(__m128i a, __m128i b) {
+        return _mm_and_si128(a, b);
     }
 };

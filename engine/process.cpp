@@ -3,13 +3,14 @@
 // The written order is "copy the block, run the tremolo over it, then the
 // panner over the tremolo's result". Each output sample depends only on its
 // own input sample and on the two oscillators' positions, so the passes are
-// fused into one loop that takes four samples at a time through SSE
-// registers. The oscillators' float steps are taken in whole units of the
-// phase's last place (oscillator.h), which gives the same phases without
-// the chain of float adds. Every product and sum is still the one the
-// written steps make, in their order and in single precision, so the output
-// is identical to the bit. Depths and mix are read for every sample, speeds,
-// code and factor once per block.
+// fused into one loop over groups of samples in vector registers (four in
+// SSE, eight in AVX where the processor has it). The oscillators' float
+// steps are taken on whole numbers (oscillator.h), which gives the same
+// phases without a chain of float adds. Every product and sum is still the
+// one the written steps make, in their order and in single precision, so
+// the output is identical to the bit. Depths and mix are read for every
+// sample, speeds, code and factor once per block.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <type_traits>
@@ -17,6 +18,7 @@
 #include "engine/VstXSynth.h"
 #include "engine/lanes.h"
 #include "engine/oscillator.h"
+#include "engine/vector_width.h"
 
 namespace {
 
@@ -24,8 +26,6 @@ constexpr auto relaxed = std::memory_order_relaxed;
 
 using TremoloOscillator = Oscillator<VstXSynth::kTremoloTableSize>;
 using PannerOscillator = Oscillator<VstXSynth::kPannerTableSize>;
-using TremoloRun = UlpRun<VstXSynth::kTremoloTableSize>;
-using PannerRun = UlpRun<VstXSynth::kPannerTableSize>;
 
 struct Shared {
     const std::atomic<float>& tremoloDepth;
@@ -35,46 +35,37 @@ struct Shared {
 
 inline uint32_t bitsOf(float value) { return std::bit_cast<uint32_t>(value); }
 
-// Whether a read of the value gives these bits. The vector loop makes a
-// dozen of these reads per four samples; on x86 a relaxed load is a plain
-// aligned read, and comparing straight from memory makes each read and its
-// test one fused operation where the compiler would make two. The
-// thread sanitizer must see its loads, so it gets them.
-[[gnu::always_inline]] inline bool readsAs(const std::atomic<float>& value, uint32_t bits) {
-#if defined(__SANITIZE_THREAD__) || !defined(__x86_64__)
+// The vector loop reads the three values of each sample with one 16-byte
+// load, which the thread sanitizer cannot see; under it, each is a load of
+// its own.
+[[maybe_unused]] inline bool readsAs(const std::atomic<float>& value, uint32_t bits) {
     return bitsOf(value.load(relaxed)) == bits;
-#else
-    asm goto("cmpl %1, %0\n\tjne %l2" : : "m"(value), "r"(bits) : "cc" : differs);
-    return true;
-differs:
-    return false;
-#endif
 }
 
-// One sample through both stages as written; the vector loop below computes
-// exactly this for four samples at a time.
-template <bool Tremolo, bool Panner, bool AnyIncrement>
-inline void runSample(float& left, float& right, const Shared& shared, const float* tremoloTable,
-                      const float* pannerTable, TremoloOscillator& t, PannerOscillator& p) {
+static_assert(sizeof(std::atomic<float>) == 4 && alignof(std::atomic<float>) == 4,
+              "the three shared values are read as one block");
+
+// One sample through the stages as written, given the table entries its
+// oscillators point at; the vector loop computes exactly this for a group
+// of samples at a time.
+template <bool Tremolo, bool Panner>
+inline void runSample(float& left, float& right, const Shared& shared, float tremoloEntry,
+                      float pannerEntry) {
     if constexpr (Tremolo) {
         float d = shared.tremoloDepth.load(relaxed);
         float m = shared.mix.load(relaxed);
-        float g = (1.0f - d) + tremoloTable[t.index];
+        float g = (1.0f - d) + tremoloEntry;
         if (!(g < 1.0f)) g = 1.0f;
         float L = left;
         float wetL = L * g;
         float wetR = g * right;
         left = wetL * m + (1.0f - m) * L;
         right = wetR * m + (1.0f - m) * right;
-        if constexpr (AnyIncrement)
-            t.advanceAnyIncrement();
-        else
-            t.advance();
     }
     if constexpr (Panner) {
         float D = shared.pannerDepth.load(relaxed);
         float m = shared.mix.load(relaxed);
-        float pan = D * pannerTable[p.index];
+        float pan = D * pannerEntry;
         // pan > 0: gL = 1 - pan, gR = 1; pan < 0: gL = 1, gR = pan + 1;
         // 0 or NaN: both 1. max and min against 0 give the same values.
         float gL = 1.0f - (pan > 0.0f ? pan : 0.0f);
@@ -84,10 +75,49 @@ inline void runSample(float& left, float& right, const Shared& shared, const flo
         float wetR = gR * right;
         left = wetL * m + (1.0f - m) * L;
         right = wetR * m + (1.0f - m) * right;
-        if constexpr (AnyIncrement)
-            p.advanceAnyIncrement();
-        else
-            p.advance();
+    }
+}
+
+// Samples one at a time with the written oscillator steps.
+template <bool Tremolo, bool Panner, bool AnyIncrement>
+void runSamples(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
+                const Shared& shared, const float* tremoloTable, const float* pannerTable,
+                TremoloOscillator& t, PannerOscillator& p) {
+    for (int32_t i = 0; i < frames; ++i) {
+        float left = inL[i];
+        float right = inR[i];
+        runSample<Tremolo, Panner>(left, right, shared, Tremolo ? tremoloTable[t.index] : 0.0f,
+                                   Panner ? pannerTable[p.index] : 0.0f);
+        outL[i] = left;
+        outR[i] = right;
+        if constexpr (Tremolo) {
+            if constexpr (AnyIncrement)
+                t.advanceAnyIncrement();
+            else
+                t.advance();
+        }
+        if constexpr (Panner) {
+            if constexpr (AnyIncrement)
+                p.advanceAnyIncrement();
+            else
+                p.advance();
+        }
+    }
+}
+
+// A group whose reads of the depths and the mix did not all agree: each
+// sample takes its own.
+template <bool Tremolo, bool Panner, int Width>
+[[gnu::noinline]] void groupWithOwnReads(const float* inL, const float* inR, float* outL,
+                                         float* outR, const Shared& shared,
+                                         const float* tremoloEntries,
+                                         const float* pannerEntries) {
+    for (int j = 0; j < Width; ++j) {
+        float left = inL[j];
+        float right = inR[j];
+        runSample<Tremolo, Panner>(left, right, shared, tremoloEntries[j], pannerEntries[j]);
+        outL[j] = left;
+        outR[j] = right;
     }
 }
 
@@ -109,7 +139,7 @@ struct SharedValues {
     }
 };
 
-// An oscillator together with the run that steps it while it holds.
+// An oscillator together with the run that steps it.
 template <int32_t Length>
 struct RunningOscillator {
     Oscillator<Length> oscillator;
@@ -149,22 +179,6 @@ template <int Steps, int32_t Length>
     r.run.takeUp(r.oscillator);
 }
 
-// Any increment at all, a whole table length or more included: one sample at
-// a time, each phase brought back into its table where one subtraction is
-// not enough.
-template <bool Tremolo, bool Panner>
-void runBlockAnyIncrement(const float* inL, const float* inR, float* outL, float* outR,
-                          int32_t frames, const Shared& shared, const float* tremoloTable,
-                          const float* pannerTable, TremoloOscillator& t, PannerOscillator& p) {
-    for (int32_t i = 0; i < frames; ++i) {
-        float left = inL[i];
-        float right = inR[i];
-        runSample<Tremolo, Panner, true>(left, right, shared, tremoloTable, pannerTable, t, p);
-        outL[i] = left;
-        outR[i] = right;
-    }
-}
-
 struct VectorWork {
     const float* inL;
     const float* inR;
@@ -172,61 +186,79 @@ struct VectorWork {
     float* outR;
     int64_t groups;
     const Shared& shared;
-    const SharedValues& values;
     const float* table;  // the panner's; the tremolo's is its beginning
     RunningOscillator<VstXSynth::kTremoloTableSize>& tremolo;
     RunningOscillator<VstXSynth::kPannerTableSize>& panner;
 };
 
-// Up to `groups` groups of a vector's width of samples. Stops before a
-// group whose reads of a depth or the mix do not all give the bits of
-// `values`, and answers how many groups it did.
+// Its eight-lane form is only ever inlined whole into a function compiled
+// for AVX (below), so the calls that GCC warns would pass AVX vectors
+// without AVX never exist.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// `groups` groups of a vector's width of samples, taken a chunk at a time:
+// first the oscillators' steps and table reads of the whole chunk, then the
+// arithmetic, whose long chain of products then waits for no load.
 template <class Lanes, bool Tremolo, bool Panner>
-inline int64_t vectorGroups(VectorWork& work) {
+[[gnu::always_inline]] inline void vectorGroups(VectorWork& work) {
     using Floats = typename Lanes::Floats;
     constexpr int W = Lanes::kWidth;
+    constexpr int kChunkGroups = 64 / W;
     const float* inL = work.inL;
     const float* inR = work.inR;
     float* outL = work.outL;
     float* outR = work.outR;
     const int64_t groups = work.groups;
-    const std::atomic<float>& tremoloDepth = work.shared.tremoloDepth;
-    const std::atomic<float>& pannerDepth = work.shared.pannerDepth;
-    const std::atomic<float>& mix = work.shared.mix;
-    const uint32_t tremoloDepthBits = work.values.tremoloDepthBits;
-    const uint32_t pannerDepthBits = work.values.pannerDepthBits;
-    const uint32_t mixBits = work.values.mixBits;
-    const Floats oneMinusD = Lanes::splat(1.0f - work.values.tremoloDepth);
-    const Floats D = Lanes::splat(work.values.pannerDepth);
-    const Floats m = Lanes::splat(work.values.mix);
-    const Floats oneMinusM = Lanes::splat(1.0f - work.values.mix);
-    const Floats one = Lanes::splat(1.0f);
-    const Floats zero = Lanes::zero();
+    const Shared& shared = work.shared;
     const float* table = work.table;
     auto& tremolo = work.tremolo;
     auto& panner = work.panner;
-    int64_t tPosition = tremolo.run.position;
-    int64_t tStep = tremolo.run.step;
-    int64_t tBelow = tremolo.run.below(W);
-    int64_t pPosition = panner.run.position;
-    int64_t pStep = panner.run.step;
-    int64_t pBelow = panner.run.below(W);
 
+    SharedValues values(shared);
+    Floats oneMinusD, D, m, oneMinusM;
+    __m128i expected;
+    auto splat = [&]() {
+        expected = _mm_setr_epi32(static_cast<int32_t>(values.tremoloDepthBits),
+                                  static_cast<int32_t>(values.pannerDepthBits),
+                                  static_cast<int32_t>(values.mixBits), 0);
+        oneMinusD = Lanes::splat(1.0f - values.tremoloDepth);
+        D = Lanes::splat(values.pannerDepth);
+        m = Lanes::splat(values.mix);
+        oneMinusM = Lanes::splat(1.0f - values.mix);
+    };
+    splat();
+    const Floats one = Lanes::splat(1.0f);
+    const Floats zero = Lanes::zero();
+
+    // Whether every read of the group's samples gives the bits of `values`.
+    // The three values lie side by side (the block's lanes 0, 1 and 2), so
+    // each sample reads them with one load; lane 3 is not looked at.
     auto readTheSame = [&]() {
+#if defined(__SANITIZE_THREAD__)
 #pragma GCC unroll 8
         for (int k = 0; k < W; ++k) {
             if constexpr (Tremolo)
-                if (!readsAs(tremoloDepth, tremoloDepthBits)) return false;
+                if (!readsAs(shared.tremoloDepth, values.tremoloDepthBits)) return false;
             if constexpr (Panner)
-                if (!readsAs(pannerDepth, pannerDepthBits)) return false;
-            if (!readsAs(mix, mixBits)) return false;
+                if (!readsAs(shared.pannerDepth, values.pannerDepthBits)) return false;
+            if (!readsAs(shared.mix, values.mixBits)) return false;
         }
         return true;
+#else
+        const void* block = &shared.tremoloDepth;
+        __m128i equal = Lanes::readEquals(block, expected);
+#pragma GCC unroll 8
+        for (int k = 1; k < W; ++k) equal = Lanes::both(equal, Lanes::readEquals(block, expected));
+        constexpr int lanes = (Tremolo ? 1 : 0) | (Panner ? 2 : 0) | 4;
+        return (_mm_movemask_ps(_mm_castsi128_ps(equal)) & lanes) == lanes;
+#endif
     };
-    // The indices of a group's samples, and the run moved on past them.
-    auto indices = [](auto& r, int64_t& position, int64_t& step, int64_t& below,
-                      int64_t k[W]) {
+    // A group's table entries, and the run moved on past it.
+    auto entries = [table](auto& r, int64_t& position, int64_t& step, int64_t& below,
+                           float* out) {
         constexpr int point = std::remove_reference_t<decltype(r.run)>::kPoint;
+        int64_t k[W];
         if (position < below) [[likely]] {
             int64_t p = position;
 #pragma GCC unroll 8
@@ -235,78 +267,110 @@ inline int64_t vectorGroups(VectorWork& work) {
                 p = p + step;
             }
             position = p;
-            return;
+        } else {
+            r.run.position = position;
+            crossSteps<W>(r, k);
+            position = r.run.position;
+            step = r.run.step;
+            below = r.run.below(W);
         }
-        r.run.position = position;
-        crossSteps<W>(r, k);
-        position = r.run.position;
-        step = r.run.step;
-        below = r.run.below(W);
+        Lanes::store(out, Lanes::gather(table, k));
     };
 
-    int64_t g = 0;
-    for (; g < groups; ++g) {
-        if (!readTheSame()) [[unlikely]]
-            break;
-        const int64_t i = W * g;
-        Floats left = Lanes::load(inL + i);
-        Floats right = Lanes::load(inR + i);
-        if constexpr (Tremolo) {
-            int64_t k[W];
-            indices(tremolo, tPosition, tStep, tBelow, k);
-            Floats entry = Lanes::gather(table, k);
-            // min answers its second operand unless the first is smaller: 1
-            // for a sum of 1 or more, and for NaN, as the written clamp.
-            Floats gain = Lanes::min(Lanes::add(oneMinusD, entry), one);
-            Floats L = left;
-            Floats wetL = Lanes::mul(L, gain);
-            Floats wetR = Lanes::mul(gain, right);
-            left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
-            right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
+    int64_t tPosition = tremolo.run.position;
+    int64_t tStep = tremolo.run.step;
+    int64_t tBelow = tremolo.run.below(W);
+    int64_t pPosition = panner.run.position;
+    int64_t pStep = panner.run.step;
+    int64_t pBelow = panner.run.below(W);
+    alignas(32) float tremoloEntries[kChunkGroups * W];
+    alignas(32) float pannerEntries[kChunkGroups * W];
+
+    for (int64_t first = 0; first < groups; first += kChunkGroups) {
+        const int64_t n = std::min<int64_t>(kChunkGroups, groups - first);
+        for (int64_t c = 0; c < n; ++c) {
+            if constexpr (Tremolo)
+                entries(tremolo, tPosition, tStep, tBelow, tremoloEntries + W * c);
+            if constexpr (Panner)
+                entries(panner, pPosition, pStep, pBelow, pannerEntries + W * c);
         }
-        if constexpr (Panner) {
-            int64_t k[W];
-            indices(panner, pPosition, pStep, pBelow, k);
-            Floats entry = Lanes::gather(table, k);
-            Floats pan = Lanes::mul(D, entry);
-            // max and min answer their second operand (0) for NaN.
-            Floats gL = Lanes::sub(one, Lanes::max(pan, zero));
-            Floats gR = Lanes::add(Lanes::min(pan, zero), one);
-            Floats L = left;
-            Floats wetL = Lanes::mul(gL, L);
-            Floats wetR = Lanes::mul(gR, right);
-            left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
-            right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
+        for (int64_t c = 0; c < n; ++c) {
+            const int64_t i = W * (first + c);
+            if (!readTheSame()) [[unlikely]] {
+                groupWithOwnReads<Tremolo, Panner, W>(inL + i, inR + i, outL + i, outR + i,
+                                                      shared, tremoloEntries + W * c,
+                                                      pannerEntries + W * c);
+                values.take(shared);
+                splat();
+                continue;
+            }
+            Floats left = Lanes::load(inL + i);
+            Floats right = Lanes::load(inR + i);
+            if constexpr (Tremolo) {
+                Floats entry = Lanes::load(tremoloEntries + W * c);
+                // min answers its second operand unless the first is
+                // smaller: 1 for a sum of 1 or more, and for NaN, as the
+                // written clamp.
+                Floats gain = Lanes::min(Lanes::add(oneMinusD, entry), one);
+                Floats L = left;
+                Floats wetL = Lanes::mul(L, gain);
+                Floats wetR = Lanes::mul(gain, right);
+                left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
+                right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
+            }
+            if constexpr (Panner) {
+                Floats entry = Lanes::load(pannerEntries + W * c);
+                Floats pan = Lanes::mul(D, entry);
+                // max and min answer their second operand (0) for NaN.
+                Floats gL = Lanes::sub(one, Lanes::max(pan, zero));
+                Floats gR = Lanes::add(Lanes::min(pan, zero), one);
+                Floats L = left;
+                Floats wetL = Lanes::mul(gL, L);
+                Floats wetR = Lanes::mul(gR, right);
+                left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
+                right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
+            }
+            Lanes::store(outL + i, left);
+            Lanes::store(outR + i, right);
         }
-        Lanes::store(outL + i, left);
-        Lanes::store(outR + i, right);
     }
     tremolo.run.position = tPosition;
     panner.run.position = pPosition;
-    return g;
 }
+
+#pragma GCC diagnostic pop
 
 // The loop at each width, each a function of its own so that nothing it
 // keeps in registers has to survive a call. The eight-lane one is compiled
-// for AVX as a whole: every call in it is inlined (flatten) but the
-// crossings, which are compiled for any x86-64.
+// for AVX as a whole: every call in it is inlined (flatten) but those to the
+// rare paths, which are compiled for any x86-64.
 template <bool Tremolo, bool Panner>
-[[gnu::noinline]] int64_t groupsOfFour(VectorWork& work) {
-    return vectorGroups<Lanes4, Tremolo, Panner>(work);
+[[gnu::noinline]] void groupsOfFour(VectorWork& work) {
+    vectorGroups<Lanes4, Tremolo, Panner>(work);
 }
 
 template <bool Tremolo, bool Panner>
-[[gnu::noinline, gnu::flatten, gnu::target("avx")]] int64_t groupsOfEight(VectorWork& work) {
-    return vectorGroups<Lanes8, Tremolo, Panner>(work);
+[[gnu::noinline, gnu::flatten, gnu::target("avx")]] void groupsOfEight(VectorWork& work) {
+    vectorGroups<Lanes8, Tremolo, Panner>(work);
 }
 
 // Asked once, when the plug-in is loaded.
-const bool haveAvx = [] {
+const bool processorHasAvx = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx") != 0;
 }();
 
+std::atomic<int32_t> lanesInUse{processorHasAvx ? Lanes8::kWidth : Lanes4::kWidth};
+
 }  // namespace
+
+int32_t processingLanes() { return lanesInUse.load(relaxed); }
+
+bool setProcessingLanes(int32_t lanes) {
+    if (lanes != Lanes4::kWidth && !(lanes == Lanes8::kWidth && processorHasAvx)) return false;
+    lanesInUse.store(lanes, relaxed);
+    return true;
+}
 
 template <bool Tremolo, bool Panner>
 void VstXSynth::runBlock(const float* inL, const float* inR, float* outL, float* outR,
@@ -316,45 +380,22 @@ void VstXSynth::runBlock(const float* inL, const float* inR, float* outL, float*
     RunningOscillator<kPannerTableSize> panner(
         PannerOscillator{pannerPhase, pannerIndex, pannerIncrement}, Panner);
     const Shared shared{tremoloDepth, pannerDepth, mix};
-    SharedValues values(shared);
-    const int32_t width = haveAvx ? Lanes8::kWidth : Lanes4::kWidth;
+    const int32_t width = lanesInUse.load(relaxed);
+    const int32_t grouped = frames / width * width;
 
-    int32_t i = 0;
-    while (i + width <= frames) {
-        VectorWork work{inL + i, inR + i, outL + i, outR + i,
-                        (frames - i) / width, shared, values, pannerTable.get(), tremolo, panner};
-        const int64_t groups = haveAvx ? groupsOfEight<Tremolo, Panner>(work)
-                                       : groupsOfFour<Tremolo, Panner>(work);
-        i += static_cast<int32_t>(width * groups);
-        if (i + width > frames) break;
-        // A value changed within this group: its samples take the written
-        // steps one at a time with their own reads, and the values follow.
-        tremolo.handBack();
-        panner.handBack();
-        for (int32_t k = i; k < i + width; ++k) {
-            float left = inL[k];
-            float right = inR[k];
-            runSample<Tremolo, Panner, false>(left, right, shared, tremoloTable,
-                                              pannerTable.get(), tremolo.oscillator,
-                                              panner.oscillator);
-            outL[k] = left;
-            outR[k] = right;
-        }
-        if constexpr (Tremolo) tremolo.run.takeUp(tremolo.oscillator);
-        if constexpr (Panner) panner.run.takeUp(panner.oscillator);
-        values.take(shared);
-        i += width;
+    if (grouped > 0) {
+        VectorWork work{inL, inR, outL, outR, grouped / width, shared, pannerTable.get(),
+                        tremolo, panner};
+        if (width == Lanes8::kWidth)
+            groupsOfEight<Tremolo, Panner>(work);
+        else
+            groupsOfFour<Tremolo, Panner>(work);
     }
     tremolo.handBack();
     panner.handBack();
-    for (; i < frames; ++i) {
-        float left = inL[i];
-        float right = inR[i];
-        runSample<Tremolo, Panner, false>(left, right, shared, tremoloTable, pannerTable.get(),
-                                          tremolo.oscillator, panner.oscillator);
-        outL[i] = left;
-        outR[i] = right;
-    }
+    runSamples<Tremolo, Panner, false>(inL + grouped, inR + grouped, outL + grouped,
+                                       outR + grouped, frames - grouped, shared, tremoloTable,
+                                       pannerTable.get(), tremolo.oscillator, panner.oscillator);
     tremoloPhase = tremolo.oscillator.phase;
     tremoloIndex = tremolo.oscillator.index;
     pannerPhase = panner.oscillator.phase;
@@ -388,14 +429,14 @@ void VstXSynth::processReplacing(float** inputs, float** outputs, int32_t sample
         const float* tTable = tremoloTable;
         const float* pTable = pannerTable.get();
         if (tremoloRuns && pannerRuns)
-            runBlockAnyIncrement<true, true>(inL, inR, outL, outR, sampleFrames, shared, tTable,
-                                             pTable, tremolo, panner);
+            runSamples<true, true, true>(inL, inR, outL, outR, sampleFrames, shared, tTable,
+                                         pTable, tremolo, panner);
         else if (tremoloRuns)
-            runBlockAnyIncrement<true, false>(inL, inR, outL, outR, sampleFrames, shared, tTable,
-                                              pTable, tremolo, panner);
+            runSamples<true, false, true>(inL, inR, outL, outR, sampleFrames, shared, tTable,
+                                          pTable, tremolo, panner);
         else
-            runBlockAnyIncrement<false, true>(inL, inR, outL, outR, sampleFrames, shared, tTable,
-                                              pTable, tremolo, panner);
+            runSamples<false, true, true>(inL, inR, outL, outR, sampleFrames, shared, tTable,
+                                          pTable, tremolo, panner);
         tremoloPhase = tremolo.phase;
         tremoloIndex = tremolo.index;
         pannerPhase = panner.phase;

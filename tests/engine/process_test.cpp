@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/VstXSynth.h"
+#include "engine/vector_width.h"
+#include "lanes_fixture.h"
 #include "reference_process.h"
 
 namespace {
@@ -78,7 +80,7 @@ void expectBlockMatches(VstXSynth& effect, ReferenceState& reference, Signal& si
 
 const int32_t kOddBlocks[] = {1, 3, 7, 64, 127, 512, 1000, 4099, 2, 333};
 
-TEST(Process, MatchesTheWrittenStepsForEveryProgramAndRateCode) {
+TEST_P(AtEachWidth, MatchesTheWrittenStepsForEveryProgramAndRateCode) {
     for (int32_t program = 0; program < 10; ++program) {
         for (float code : {7.0f, 8.0f, 9.0f, 10.0f, 0.0f}) {
             SCOPED_TRACE(testing::Message() << "program " << program << " code " << code);
@@ -99,7 +101,7 @@ TEST(Process, MatchesTheWrittenStepsForEveryProgramAndRateCode) {
     }
 }
 
-TEST(Process, MatchesTheWrittenStepsWhileValuesChangeBetweenBlocks) {
+TEST_P(AtEachWidth, MatchesTheWrittenStepsWhileValuesChangeBetweenBlocks) {
     // Unclamped values, stages switched on and off, every rate code: each
     // block's values are drawn afresh.
     const float depths[] = {0.0f, 0.2f, 0.5f, 1.0f, 1.7f, -0.4f};
@@ -125,7 +127,7 @@ TEST(Process, MatchesTheWrittenStepsWhileValuesChangeBetweenBlocks) {
     }
 }
 
-TEST(Process, MatchesTheWrittenStepsForIncrementsJustBelowTheTableLength) {
+TEST_P(AtEachWidth, MatchesTheWrittenStepsForIncrementsJustBelowTheTableLength) {
     // Speeds far above 1 whose increments still fit in one table length: the
     // single subtraction of the written steps is all that may happen.
     struct Case {
@@ -144,6 +146,68 @@ TEST(Process, MatchesTheWrittenStepsForIncrementsJustBelowTheTableLength) {
             expectBlockMatches(effect, reference, signal, kOddBlocks[b % std::size(kOddBlocks)],
                                false);
             if (HasFatalFailure()) return;
+        }
+    }
+}
+
+// The speed whose increment at code 7, (speed * 10) * 1, is exactly `increment`.
+float speedFor(float increment) {
+    float speed = increment / 10.0f;
+    for (int n = 0; n < 64; ++n) {
+        if (speed * 10.0f == increment) return speed;
+        speed = std::nextafter(speed, speed * 10.0f < increment ? 1e9f : 0.0f);
+    }
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
+// Increments at which the float steps are no fixed stride: halfway between
+// two grid points of a binade the phase reaches (the tie goes to the even
+// one, which depends on the phase), too fine for whole numbers at 2^-40,
+// below half a grid point of a high phase (the phase stands still), and
+// whole numbers that land on the length exactly. A warm-up speed first takes
+// the phases high where the case needs it.
+TEST_P(AtEachWidth, MatchesTheWrittenStepsWhereTheStrideDoesNotHold) {
+    struct Case {
+        const char* name;
+        float warmUpSpeed;
+        float increment;
+    };
+    const Case cases[] = {
+        {"tie at 16384..32768", 0.0f, 1.0f + 0x1p-10f},
+        {"tie at 8192..16384", 0.0f, 3.0f + 0x1p-11f},
+        {"tie at 1024..2048", 0.0f, 7.0f + 0x1p-14f},
+        {"half a unit finer than 2^-40", 0.0f, 0x1.000028p-20f},
+        {"below half a grid point", 1.0f, 0x1p-12f},
+        {"whole numbers onto the length", 0.0f, 1.0f},
+        {"two per sample", 0.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float speed = speedFor(c.increment);
+        ASSERT_FALSE(std::isnan(speed));
+        VstXSynth effect(testHost);
+        effect.setProgram(9);
+        ReferenceState reference;
+        Signal signal(11u);
+        int64_t done = 0;
+        if (c.warmUpSpeed > 0.0f) {
+            effect.setParameter(kTremoloSpeed, c.warmUpSpeed);
+            effect.setParameter(kPannerSpeed, c.warmUpSpeed);
+            while (effect.getPannerPhase() < 30000.0f && done < 100000) {
+                expectBlockMatches(effect, reference, signal, 333, false);
+                if (HasFatalFailure()) return;
+                done += 333;
+            }
+        }
+        effect.setParameter(kTremoloSpeed, speed);
+        effect.setParameter(kPannerSpeed, speed);
+        // Past both wraps for the whole-number cases, through the binades
+        // of the ties.
+        for (int32_t b = 0; done < 80000; ++b) {
+            int32_t frames = kOddBlocks[b % std::size(kOddBlocks)];
+            expectBlockMatches(effect, reference, signal, frames, b % 2 == 0);
+            if (HasFatalFailure()) return;
+            done += frames;
         }
     }
 }
@@ -308,6 +372,9 @@ TEST(Process, HugeAndInfiniteSpeedsKeepEveryIndexInsideItsTable) {
         }
     }
 }
+
+// Every AtEachWidth test of the engine's tests, this file's and the others'.
+INSTANTIATE_TEST_SUITE_P(Process, AtEachWidth, testing::Values(4, 8), lanesName);
 
 }  // namespace
 

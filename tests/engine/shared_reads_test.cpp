@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/VstXSynth.h"
+#include "lanes_fixture.h"
 #include "reference_process.h"
 
 namespace {
@@ -19,7 +20,7 @@ intptr_t testHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
     return opcode == audioMasterVersion ? 2400 : 0;
 }
 
-TEST(SharedReads, EverySampleUsesAMixThatWasSetWhileTheBlockRan) {
+TEST_P(AtEachWidth, EverySampleUsesAMixThatWasSetWhileTheBlockRan) {
     const float mixes[2] = {0.25f, 0.75f};
     VstXSynth effect(testHost);
     effect.setProgram(9);  // both stages

@@ -1,0 +1,12 @@
+// The width of the vectors the processing works in: eight lanes where the
+// processor has AVX, four (SSE) everywhere else. Both give the same bits;
+// tests narrow the width to four to check the SSE path on any machine.
+#pragma once
+
+#include <cstdint>
+
+int32_t processingLanes();
+
+// 4 is always taken; 8 only where the processor has AVX. Answers whether the
+// width was taken.
+bool setProcessingLanes(int32_t lanes);
