@@ -1,9 +1,9 @@
 // The two floors the engine's processing is measured against.
 //
-// Each is the least any exact implementation of the effect must do per
-// stereo frame: the copy of the block, and one oscillator's phase
-// recurrence (add the increment, wrap once, truncate to an index), whose
-// serial dependency from sample to sample no reordering can shorten. They
+// The copy of the block, and one oscillator's phase recurrence as written
+// (add the increment, wrap once, truncate to an index), whose float add each
+// sample waits for. The processing takes the same steps on whole numbers,
+// which that wait does not bind, so it can come in under the second. They
 // live in their own file so that, like processReplacing, each is one call
 // per block that the compiler cannot fold into the benchmark loop.
 #pragma once

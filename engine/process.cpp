@@ -194,8 +194,10 @@ struct VectorWork {
 // Its eight-lane form is only ever inlined whole into a function compiled
 // for AVX (below), so the calls that GCC warns would pass AVX vectors
 // without AVX never exist.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 // `groups` groups of a vector's width of samples, taken a chunk at a time:
 // first the oscillators' steps and table reads of the whole chunk, then the
@@ -258,21 +260,21 @@ template <class Lanes, bool Tremolo, bool Panner>
     auto entries = [table](auto& r, int64_t& position, int64_t& step, int64_t& below,
                            float* out) {
         constexpr int point = std::remove_reference_t<decltype(r.run)>::kPoint;
-        int64_t k[W];
+        int64_t k[Lanes::kWidth];
         if (position < below) [[likely]] {
             int64_t p = position;
 #pragma GCC unroll 8
-            for (int j = 0; j < W; ++j) {
+            for (int j = 0; j < Lanes::kWidth; ++j) {
                 k[j] = p >> point;
                 p = p + step;
             }
             position = p;
         } else {
             r.run.position = position;
-            crossSteps<W>(r, k);
+            crossSteps<Lanes::kWidth>(r, k);
             position = r.run.position;
             step = r.run.step;
-            below = r.run.below(W);
+            below = r.run.below(Lanes::kWidth);
         }
         Lanes::store(out, Lanes::gather(table, k));
     };
@@ -338,7 +340,9 @@ template <class Lanes, bool Tremolo, bool Panner>
     panner.run.position = pPosition;
 }
 
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 // The loop at each width, each a function of its own so that nothing it
 // keeps in registers has to survive a call. The eight-lane one is compiled
@@ -354,10 +358,18 @@ template <bool Tremolo, bool Panner>
     vectorGroups<Lanes8, Tremolo, Panner>(work);
 }
 
+// GCC builds the plug-in and inlines the eight-lane loop whole into its AVX
+// function; clang, which builds only the fuzzing target, gets four lanes.
+#if defined(__clang__)
+constexpr bool kEightLanesBuilt = false;
+#else
+constexpr bool kEightLanesBuilt = true;
+#endif
+
 // Asked once, when the plug-in is loaded.
 const bool processorHasAvx = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
+    return kEightLanesBuilt && __builtin_cpu_supports("avx") != 0;
 }();
 
 std::atomic<int32_t> lanesInUse{processorHasAvx ? Lanes8::kWidth : Lanes4::kWidth};
@@ -386,10 +398,12 @@ void VstXSynth::runBlock(const float* inL, const float* inR, float* outL, float*
     if (grouped > 0) {
         VectorWork work{inL, inR, outL, outR, grouped / width, shared, pannerTable.get(),
                         tremolo, panner};
-        if (width == Lanes8::kWidth)
-            groupsOfEight<Tremolo, Panner>(work);
-        else
-            groupsOfFour<Tremolo, Panner>(work);
+        bool eight = false;
+        if constexpr (kEightLanesBuilt) {
+            eight = width == Lanes8::kWidth;
+            if (eight) groupsOfEight<Tremolo, Panner>(work);
+        }
+        if (!eight) groupsOfFour<Tremolo, Panner>(work);
     }
     tremolo.handBack();
     panner.handBack();
