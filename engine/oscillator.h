@@ -2,9 +2,9 @@
 // by a fixed increment per sample and wraps at the table's length.
 //
 // `Oscillator` takes the written step, one float add at a time. `UlpRun` is
-// the same recurrence counted in whole units of the phase's last place: it
-// lets many steps be taken at once, off the float pipes, with the very
-// phases and indices the float adds would give.
+// the same recurrence on whole numbers, in runs over which the phase's unit
+// in the last place stays the same: it takes many steps at once, off the
+// float pipes, with the very phases and indices the float adds would give.
 #pragma once
 
 #include <bit>
