@@ -203,7 +203,7 @@ struct VectorWork {
 // first the oscillators' steps and table reads of the whole chunk, then the
 // arithmetic, whose long chain of products then waits for no load.
 template <class Lanes, bool Tremolo, bool Panner>
-[[gnu::always_inline]] inline void vectorGroups(VectorWork& work) {
+inline void vectorGroups(VectorWork& work) {
     using Floats = typename Lanes::Floats;
     constexpr int W = Lanes::kWidth;
     constexpr int kChunkGroups = 64 / W;
