@@ -14,7 +14,10 @@ struct Target {
     double limit;  // times the phase floor; 0: no target
 };
 
-const Target kTargets[] = {{"Rotary", 1.3}, {"SlowHand", 1.2}, {"Idle", 0}};
+// The targets are for the width this processor gets; the SSE rows show what
+// processors without AVX get.
+const Target kTargets[] = {{"Rotary", 1.3},     {"SlowHand", 1.2},    {"Idle", 0},
+                           {"Rotary SSE", 0}, {"SlowHand SSE", 0}};
 const int kBlocks[] = {32, 512, 4096};
 constexpr double kCreationTargetNs = 1e6;
 

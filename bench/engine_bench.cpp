@@ -11,6 +11,7 @@
 #include "bench/RatioReport.h"
 #include "bench/floors.h"
 #include "engine/VstXSynth.h"
+#include "engine/vector_width.h"
 
 namespace {
 
@@ -39,8 +40,12 @@ void perFrame(benchmark::State& state, int32_t frames) {
 
 enum class Engine { Rotary, SlowHand, Idle };
 
-void processBlock(benchmark::State& state, Engine engine) {
+// `lanes` 0 keeps the width the processor gets; 4 measures the SSE path that
+// processors without AVX take.
+void processBlock(benchmark::State& state, Engine engine, int32_t lanes) {
     const auto frames = static_cast<int32_t>(state.range(0));
+    const int32_t usual = processingLanes();
+    if (lanes != 0) setProcessingLanes(lanes);
     auto effect = std::make_unique<VstXSynth>(hostCallback);
     switch (engine) {
         case Engine::Rotary: effect->setProgram(9); break;     // both stages
@@ -59,6 +64,7 @@ void processBlock(benchmark::State& state, Engine engine) {
         benchmark::ClobberMemory();
     }
     perFrame(state, frames);
+    setProcessingLanes(usual);
 }
 
 void copyFloorBlock(benchmark::State& state) {
@@ -95,14 +101,23 @@ void createInstance(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::pair<const char*, Engine> engines[] = {
-        {"Rotary", Engine::Rotary}, {"SlowHand", Engine::SlowHand}, {"Idle", Engine::Idle}};
+    struct Case {
+        const char* name;
+        Engine engine;
+        int32_t lanes;
+    };
+    const Case engines[] = {{"Rotary", Engine::Rotary, 0},
+                            {"SlowHand", Engine::SlowHand, 0},
+                            {"Idle", Engine::Idle, 0},
+                            {"Rotary SSE", Engine::Rotary, 4},
+                            {"SlowHand SSE", Engine::SlowHand, 4}};
     for (int block : {32, 512, 4096}) {
         // Registered per block, so that each size runs its cases side by
         // side; Arg adds the "/block" to each name.
-        for (const auto& [name, engine] : engines) {
-            std::string process = std::string("Process/") + name;
-            benchmark::RegisterBenchmark(process.c_str(), processBlock, engine)->Arg(block);
+        for (const Case& c : engines) {
+            std::string process = std::string("Process/") + c.name;
+            benchmark::RegisterBenchmark(process.c_str(), processBlock, c.engine, c.lanes)
+                ->Arg(block);
         }
         benchmark::RegisterBenchmark("Floor/Copy", copyFloorBlock)->Arg(block);
         benchmark::RegisterBenchmark("Floor/Phase", phaseFloorBlock)->Arg(block);
