@@ -98,7 +98,12 @@ struct UlpRun {
         exact = wholeIn40Bits(o.phase, position) && wholeIn40Bits(o.increment, increment) &&
                 increment > 0;
         end = 0;
-        if (exact) settle();
+        if (exact) {
+            settle();
+        } else {
+            position = 0;
+            step = 0;
+        }
     }
 
     void handBack(Oscillator<Length>& o) const {

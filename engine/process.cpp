@@ -115,7 +115,8 @@ template <bool Tremolo, bool Panner, int Width>
     for (int j = 0; j < Width; ++j) {
         float left = inL[j];
         float right = inR[j];
-        runSample<Tremolo, Panner>(left, right, shared, tremoloEntries[j], pannerEntries[j]);
+        runSample<Tremolo, Panner>(left, right, shared, Tremolo ? tremoloEntries[j] : 0.0f,
+                                   Panner ? pannerEntries[j] : 0.0f);
         outL[j] = left;
         outR[j] = right;
     }
@@ -191,6 +192,10 @@ struct VectorWork {
     RunningOscillator<VstXSynth::kPannerTableSize>& panner;
 };
 
+// `groups` groups of a vector's width of samples, taken a chunk at a time:
+// first the oscillators' steps and table reads of the whole chunk, then the
+// arithmetic, whose long chain of products then waits for no load.
+//
 // Its eight-lane form is only ever inlined whole into a function compiled
 // for AVX (below), so the calls that GCC warns would pass AVX vectors
 // without AVX never exist.
@@ -198,10 +203,6 @@ struct VectorWork {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
-
-// `groups` groups of a vector's width of samples, taken a chunk at a time:
-// first the oscillators' steps and table reads of the whole chunk, then the
-// arithmetic, whose long chain of products then waits for no load.
 template <class Lanes, bool Tremolo, bool Panner>
 inline void vectorGroups(VectorWork& work) {
     using Floats = typename Lanes::Floats;
