@@ -11,7 +11,7 @@
 #include "bench/RatioReport.h"
 #include "bench/floors.h"
 #include "engine/VstXSynth.h"
-#include "engine/vector_width.h"
+#include "core/vector_width.h"
 
 namespace {
 

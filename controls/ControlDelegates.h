@@ -9,6 +9,10 @@
 //   value  - the entry at that position of the control point's value list
 //            (ControlPoint10::data(); the controller gives the numbers 0..99),
 //   object - the knob (the control point's superview).
+// Around a drag, from its mouse-down to its mouse-up, the control point
+// calls knobGestureBegan and knobGestureEnded with the knob, so that an
+// edition whose host records automation can tell it when the user took hold
+// of the knob and let it go.
 // A sample-rate button calls updateGroupButtons with its own button type on
 // every mouse-down, whether it is on or off; the controller sets the state of
 // every button of the group and asks each to redraw.
@@ -24,6 +28,8 @@ class View;
 
 struct KnobDelegate {
     virtual void knobUpdatedWithIndex(int32_t index, int32_t value, tk::View* object) = 0;
+    virtual void knobGestureBegan(tk::View* /*object*/) {}
+    virtual void knobGestureEnded(tk::View* /*object*/) {}
 
 protected:
     ~KnobDelegate() = default;

@@ -64,11 +64,15 @@ void ControlPoint10::mouseDown(const tk::Event& event) {
     tk::Point p = convertPointFromWindow(event.locationInWindow());
     _mouseDownPosition = truncToInt(p.y);
     _currentAngle = truncToInt(_currentDraggedAngle);
+    if (_delegate) _delegate->knobGestureBegan(superview());
 }
 
 void ControlPoint10::mouseDragged(const tk::Event& event) { updateWithYcoord(event); }
 
-void ControlPoint10::mouseUp(const tk::Event&) { _currentAngle = truncToInt(_currentDraggedAngle); }
+void ControlPoint10::mouseUp(const tk::Event&) {
+    _currentAngle = truncToInt(_currentDraggedAngle);
+    if (_delegate) _delegate->knobGestureEnded(superview());
+}
 
 bool ControlPoint10::acceptsFirstMouse(const tk::Event*) { return true; }
 

@@ -3,7 +3,8 @@
 #include "controls/DetatchedView10.h"
 #include "controls/VossenCustomGroupButton10.h"
 #include "editor/VossenUiView10.h"
-#include "engine/VstXSynth.h"
+#include "core/parameters.h"
+#include "editor/EditedEffect.h"
 
 #include <cmath>
 #include <cstdio>
@@ -82,7 +83,7 @@ std::vector<int32_t> KnobDelegate10::generateArrayFrom(int32_t from, int32_t to)
 }
 
 void KnobDelegate10::createKnobs() {
-    VstXSynth* effect = MainView->getEffect();
+    EditedEffect* effect = MainView->getEffect();
     auto frames = std::make_shared<ImageArray>();
     fillArray(*frames);
 
@@ -129,7 +130,7 @@ void KnobDelegate10::createSwitches() {
         MainView->addSubview(button);
     }
 
-    if (VstXSynth* effect = MainView->getEffect()) {
+    if (EditedEffect* effect = MainView->getEffect()) {
         if (auto* button = buttonForCode(truncateToInt(effect->getParameter(kSampleRate))))
             button->setImageState(1);
     }
@@ -147,6 +148,20 @@ void KnobDelegate10::knobUpdatedWithIndex(int32_t, int32_t, tk::View*) {
         if (v == 99) v = 100;
         MainView->updateParameters(parameter, static_cast<float>(v) / 100.0f);
     }
+}
+
+int32_t KnobDelegate10::parameterOfKnob(const tk::View* object) const {
+    for (int32_t index = kTremoloDepth; index <= kMix; ++index)
+        if (object && knobForParameter(index) == object) return index;
+    return -1;
+}
+
+void KnobDelegate10::knobGestureBegan(tk::View* object) {
+    if (int32_t index = parameterOfKnob(object); index >= 0) MainView->beginGesture(index);
+}
+
+void KnobDelegate10::knobGestureEnded(tk::View* object) {
+    if (int32_t index = parameterOfKnob(object); index >= 0) MainView->endGesture(index);
 }
 
 void KnobDelegate10::updateControllers(int32_t index, float value) {

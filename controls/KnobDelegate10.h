@@ -46,6 +46,9 @@ public:
 
     // A knob moved: all five knob values go to the main view (0, 2, 1, 3, 4).
     void knobUpdatedWithIndex(int32_t index, int32_t value, tk::View* object) override;
+    // The user took hold of a knob, and let it go: a gesture on its parameter.
+    void knobGestureBegan(tk::View* object) override;
+    void knobGestureEnded(tk::View* object) override;
     // The effect reported a change: a knob for 0..4, the rate buttons for 5.
     void updateControllers(int32_t index, float value);
     // A rate button was clicked with its code: the group follows, 5 is sent.
@@ -56,6 +59,8 @@ public:
     VossenCustomGroupButton10* buttonForCode(int32_t code) const;
 
 private:
+    // The parameter of a knob; -1 for anything else.
+    int32_t parameterOfKnob(const tk::View* object) const;
     void setRateButtons(int32_t code);
     void redrawRateButtons();
 

@@ -36,7 +36,10 @@ vseditor10::~vseditor10() {
     }
 }
 
-void vseditor10::setSynth(VstXSynth* newSynth) { synth = newSynth; }
+void vseditor10::setSynth(VstXSynth* newSynth) {
+    synth = newSynth;
+    editedEffect = VstEditedEffect(newSynth);
+}
 
 bool vseditor10::open(void* ptr) {
     uiThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
@@ -50,7 +53,7 @@ bool vseditor10::open(void* ptr) {
 
     // The new face reads every value from the effect: older parked ones are stale.
     clearPendingValues();
-    mainView = VossenUiView10::initWithFrame({0, 0, kFaceWidth, kFaceHeight}, synth);
+    mainView = VossenUiView10::initWithFrame({0, 0, kFaceWidth, kFaceHeight}, &editedEffect);
     mainView->awakeFromNib();
     std::erase_if(builtViews, [](const auto& weak) { return weak.expired(); });
     builtViews.push_back(mainView);

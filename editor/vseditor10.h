@@ -27,6 +27,7 @@
 #pragma once
 
 #include "editor/VossenUiView10.h"
+#include "editor/VstEditedEffect.h"
 #include "editor/vossenCustomWindow10.h"
 #include "toolkit/toolkit.h"
 #include "vst2/AEffGUIEditor.h"
@@ -86,6 +87,8 @@ private:
 
     std::shared_ptr<VossenUiView10> mainView;
     VstXSynth* synth = nullptr;
+    // What every main view edits: the effect, through the face's interface.
+    VstEditedEffect editedEffect;
     std::shared_ptr<vossenCustomWindow10> floatingWindow;
 
     // Floating windows of earlier opens that are still shown (an open

@@ -1,9 +1,10 @@
 // VstXSynth: the Pulsewane effect, a stereo tremolo followed by an auto-panner.
 //
 // One instance per plug-in slot, created by VSTPluginMain and deleted by the
-// host's close request. It owns the six parameter values, a bank of ten
-// programs, two sine tables built once at construction and the oscillator
-// state that processReplacing carries from block to block.
+// host's close request. It is the VST 2 face of the format-neutral
+// processing it holds (core/TremoloPanner.h): it owns the sample-rate code
+// and a bank of ten programs, and turns the host's requests into the
+// processing's values and blocks.
 //
 // Threads: processReplacing runs on the host's audio thread; setParameter
 // arrives there too (automation) or on the user-interface thread (the host's
@@ -14,7 +15,7 @@
 // audio thread alone. processReplacing allocates nothing, calls nothing and
 // computes no sine per sample.
 //
-// The sources are split by job: VstXSynth.cpp (construction, tables),
+// The sources are split by job: VstXSynth.cpp (construction),
 // parameters.cpp (parameters and programs), process.cpp (audio),
 // queries.cpp (identity, pins, MIDI program names), gm_names.cpp (the General
 // MIDI names and categories).
@@ -24,18 +25,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/TremoloPanner.h"
+#include "core/parameters.h"
 #include "vst2/AudioEffectX.h"
-
-// Parameter indices.
-enum : int32_t {
-    kTremoloDepth = 0,
-    kTremoloSpeed = 1,
-    kPannerDepth = 2,
-    kPannerSpeed = 3,
-    kMix = 4,
-    kSampleRate = 5,
-    kNumParams = 6,
-};
 
 constexpr int32_t kNumPrograms = 10;
 
@@ -60,8 +52,8 @@ public:
     explicit VstXSynth(HostCallback audioMaster);
     ~VstXSynth() override;
 
-    static constexpr int32_t kTremoloTableSize = 18002;
-    static constexpr int32_t kPannerTableSize = 36004;
+    static constexpr int32_t kTremoloTableSize = TremoloPanner::kTremoloTableSize;
+    static constexpr int32_t kPannerTableSize = TremoloPanner::kPannerTableSize;
 
     // Audio (process.cpp). Input and output may be the same buffers.
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
@@ -98,12 +90,12 @@ public:
 
     // Oscillator state as the processing left it, for tests and tools. Read
     // it only on the thread that processes, or when no one processes.
-    const float* getTremoloTable() const { return tremoloTable; }
-    const float* getPannerTable() const { return pannerTable.get(); }
-    int32_t getTremoloIndex() const { return tremoloIndex; }
-    int32_t getPannerIndex() const { return pannerIndex; }
-    float getTremoloPhase() const { return tremoloPhase; }
-    float getPannerPhase() const { return pannerPhase; }
+    const float* getTremoloTable() const { return sound.getTremoloTable(); }
+    const float* getPannerTable() const { return sound.getPannerTable(); }
+    int32_t getTremoloIndex() const { return sound.getTremoloIndex(); }
+    int32_t getPannerIndex() const { return sound.getPannerIndex(); }
+    float getTremoloPhase() const { return sound.getTremoloPhase(); }
+    float getPannerPhase() const { return sound.getPannerPhase(); }
 
 private:
     // Hands a parameter change to an open editor unless the editor itself
@@ -112,21 +104,10 @@ private:
 
     void applyProgramValues(ProgramRecord& record);
 
-    // processReplacing's loop with the stages that run compiled in
-    // (process.cpp).
-    template <bool Tremolo, bool Panner>
-    void runBlock(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
-                  float tremoloIncrement, float pannerIncrement);
     ProgramRecord& currentRecord();
 
-    std::unique_ptr<float[]> pannerTable;  // kPannerTableSize entries
-    // kTremoloTableSize entries: the panner table's beginning (see the
-    // constructor).
-    const float* tremoloTable = nullptr;
-    int32_t tremoloIndex = 0;
-    int32_t pannerIndex = 0;
-    float tremoloPhase = 0.0f;
-    float pannerPhase = 0.0f;
+    // The tables, the oscillators, the five knob values and the loop.
+    TremoloPanner sound;
 
 public:
     // Set by the editor's main view around its own setParameter calls, so
@@ -134,14 +115,6 @@ public:
     std::atomic<bool> editorUpdating{false};
 
 private:
-    // The three values the processing reads for every sample, side by side
-    // in one aligned block of 16 bytes, in this order (process.cpp reads
-    // them together).
-    alignas(16) std::atomic<float> tremoloDepth{0.0f};
-    std::atomic<float> pannerDepth{0.0f};
-    std::atomic<float> mix{0.0f};
-    std::atomic<float> tremoloSpeed{0.0f};
-    std::atomic<float> pannerSpeed{0.0f};
     std::atomic<int32_t> rateCode{7};
     float rateFactors[4] = {};
     std::unique_ptr<ProgramRecord[]> programs;

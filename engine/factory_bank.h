@@ -1,6 +1,6 @@
 // The programs every new instance starts with: the default record that each
 // slot of the bank receives first, and the ten factory programs written over
-// it. Values are the single-precision floats nearest to the decimals shown.
+// it, as the bank's records (the values are core/factory_bank.h's).
 #pragma once
 
 #include <cstdint>

@@ -18,16 +18,6 @@ constexpr int32_t kNameLimit = 24;
 constexpr int32_t kDisplayLimit = kVstMaxParamStrLen;
 constexpr int32_t kProgramNameChars = 23;  // a record's name field is 24 with its terminator
 
-struct ParameterText {
-    const char* name;
-    const char* label;
-};
-
-constexpr ParameterText kParameterTexts[kNumParams] = {
-    {"Tremolo Depth", "amount"}, {"Tremolo Speed", "amount"}, {"Stereo Panner", "amount"},
-    {"Panner Speed", "amount"},  {"Mix", "percent"},          {"Sample Rate", "Hz"},
-};
-
 bool isParameter(int32_t index) { return index >= 0 && index < kNumParams; }
 
 // The rate code is the value cut toward zero. Values a 32-bit integer cannot
@@ -50,36 +40,21 @@ ProgramRecord& VstXSynth::currentRecord() {
 }
 
 void VstXSynth::setParameter(int32_t index, float value) {
+    sound.setValue(index, value);
     ProgramRecord& record = currentRecord();
     switch (index) {
-        case kTremoloDepth:
-            tremoloDepth.store(value, relaxed);
-            record.tremoloDepth.store(value, relaxed);
-            break;
-        case kTremoloSpeed:
-            tremoloSpeed.store(value, relaxed);
-            record.tremoloSpeed.store(value, relaxed);
-            break;
-        case kPannerDepth:
-            pannerDepth.store(value, relaxed);
-            record.pannerDepth.store(value, relaxed);
-            break;
-        case kPannerSpeed:
-            pannerSpeed.store(value, relaxed);
-            record.pannerSpeed.store(value, relaxed);
-            break;
-        case kMix:
-            mix.store(value, relaxed);
-            record.mix.store(value, relaxed);
-            break;
+        case kTremoloDepth: record.tremoloDepth.store(value, relaxed); break;
+        case kTremoloSpeed: record.tremoloSpeed.store(value, relaxed); break;
+        case kPannerDepth: record.pannerDepth.store(value, relaxed); break;
+        case kPannerSpeed: record.pannerSpeed.store(value, relaxed); break;
+        case kMix: record.mix.store(value, relaxed); break;
         case kSampleRate: {
             int32_t code = rateCodeOf(value);
             rateCode.store(code, relaxed);
             record.rateCode.store(code, relaxed);
             break;
         }
-        default:
-            break;
+        default: break;
     }
     reportToEditor(index, value);
 }
@@ -92,23 +67,16 @@ void VstXSynth::reportToEditor(int32_t index, float value) {
 }
 
 float VstXSynth::getParameter(int32_t index) {
-    switch (index) {
-        case kTremoloDepth: return tremoloDepth.load(relaxed);
-        case kTremoloSpeed: return tremoloSpeed.load(relaxed);
-        case kPannerDepth: return pannerDepth.load(relaxed);
-        case kPannerSpeed: return pannerSpeed.load(relaxed);
-        case kMix: return mix.load(relaxed);
-        case kSampleRate: return static_cast<float>(rateCode.load(relaxed));
-        default: return 0.0f;
-    }
+    if (index == kSampleRate) return static_cast<float>(rateCode.load(relaxed));
+    return sound.value(index);
 }
 
 void VstXSynth::getParameterName(int32_t index, char* text) {
-    if (isParameter(index)) vst_strncpy(text, kParameterTexts[index].name, kNameLimit);
+    if (isParameter(index)) vst_strncpy(text, parameterInfo(index)->name, kNameLimit);
 }
 
 void VstXSynth::getParameterLabel(int32_t index, char* label) {
-    if (isParameter(index)) vst_strncpy(label, kParameterTexts[index].label, kNameLimit);
+    if (isParameter(index)) vst_strncpy(label, parameterInfo(index)->label, kNameLimit);
 }
 
 void VstXSynth::getParameterDisplay(int32_t index, char* text) {

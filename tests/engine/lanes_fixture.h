@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/vector_width.h"
+#include "core/vector_width.h"
 
 class AtEachWidth : public testing::TestWithParam<int32_t> {
 protected:

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/VstXSynth.h"
-#include "engine/vector_width.h"
+#include "core/vector_width.h"
 #include "lanes_fixture.h"
 #include "reference_process.h"
 

@@ -1,6 +1,7 @@
 #include "tests/x11/ReferenceFace.h"
 
 #include "editor/VossenUiView10.h"
+#include "editor/VstEditedEffect.h"
 #include "engine/VstXSynth.h"
 #include "toolkit/offscreen.h"
 #include "toolkit/toolkit.h"
@@ -20,7 +21,8 @@ cairo_surface_t* renderReferenceFace(const std::array<float, 6>& parameters) {
     tk::Bundle::setBundleForClassOverride(PULSEWANE_BUNDLE_DIR);
     auto synth = std::make_unique<VstXSynth>(hostCallback);
     for (int i = 0; i < 6; ++i) synth->setParameter(i, parameters[i]);
-    auto face = VossenUiView10::initWithFrame({0, 0, 253, 400}, synth.get());
+    VstEditedEffect edited(synth.get());
+    auto face = VossenUiView10::initWithFrame({0, 0, 253, 400}, &edited);
     face->awakeFromNib();
     for (int i = 0; i < 6; ++i) face->updateView(i, parameters[i]);
     cairo_surface_t* pixels = tk::renderView(*face, 1.0);

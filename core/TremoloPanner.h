@@ -1,0 +1,81 @@
+// TremoloPanner: the sound of Pulsewane, with no plug-in format around it.
+// A tremolo (a half-wave sine oscillator on the loudness of both channels)
+// followed by an auto-panner (a full-wave sine oscillator moving the sound
+// between left and right), each blended with its own input by the mix.
+// Every edition (VST 2, LV2, CLAP) holds one per instance and calls the same
+// process, so all of them give the same audio to the bit.
+//
+// Threads: process runs on the host's audio thread; the value setters may
+// be called on any thread meanwhile. The five values are atomic with
+// relaxed order and nothing takes a lock. Depths and mix are read for every
+// sample, speeds once per block. The oscillators' phases and indices belong
+// to the thread that processes. process allocates nothing and calls
+// nothing; the sine is looked up, never computed, once constructed.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class TremoloPanner {
+public:
+    static constexpr int32_t kTremoloTableSize = 18002;
+    static constexpr int32_t kPannerTableSize = 36004;
+
+    // Builds the sine table; throws std::bad_alloc when it cannot be had.
+    // All five values start at 0 and both oscillators at the table's start.
+    TremoloPanner();
+    ~TremoloPanner();
+    TremoloPanner(const TremoloPanner&) = delete;
+    TremoloPanner& operator=(const TremoloPanner&) = delete;
+
+    // A knob's value by parameter index 0..4 (core/parameters.h), stored as
+    // given (no clamping: the processing copes with any float). Any thread.
+    void setValue(int32_t index, float value);
+    // The stored value of 0..4; 0 for any other index. Any thread.
+    float value(int32_t index) const;
+
+    // One block: the input copied to the output and both stages run in place
+    // on it, their speeds scaled by `rateFactor` (core/rate.h). Input and
+    // output may be the same buffers. Nothing happens for frames <= 0.
+    void process(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
+                 float rateFactor);
+
+    // Both oscillators back to their start, as in a new instance. Only when
+    // no one processes.
+    void restartOscillators();
+
+    // The tables and the oscillator state as the processing left it, for
+    // tests and tools. Read them only on the thread that processes, or when
+    // no one processes.
+    const float* getTremoloTable() const { return tremoloTable; }
+    const float* getPannerTable() const { return pannerTable.get(); }
+    int32_t getTremoloIndex() const { return tremoloIndex; }
+    int32_t getPannerIndex() const { return pannerIndex; }
+    float getTremoloPhase() const { return tremoloPhase; }
+    float getPannerPhase() const { return pannerPhase; }
+
+private:
+    // The loop with the stages that run compiled in (process.cpp).
+    template <bool Tremolo, bool Panner>
+    void runBlock(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
+                  float tremoloIncrement, float pannerIncrement);
+
+    std::unique_ptr<float[]> pannerTable;  // kPannerTableSize entries
+    // kTremoloTableSize entries: the panner table's beginning (see the
+    // constructor).
+    const float* tremoloTable = nullptr;
+    int32_t tremoloIndex = 0;
+    int32_t pannerIndex = 0;
+    float tremoloPhase = 0.0f;
+    float pannerPhase = 0.0f;
+
+    // The three values the processing reads for every sample, side by side
+    // in one aligned block of 16 bytes, in this order (process.cpp reads
+    // them together).
+    alignas(16) std::atomic<float> tremoloDepth{0.0f};
+    std::atomic<float> pannerDepth{0.0f};
+    std::atomic<float> mix{0.0f};
+    std::atomic<float> tremoloSpeed{0.0f};
+    std::atomic<float> pannerSpeed{0.0f};
+};

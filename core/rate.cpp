@@ -1,0 +1,37 @@
+#include "core/rate.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+// 44100 over 44100, 48000, 88200 and 96000, each exact in single precision.
+constexpr float kCodeFactors[4] = {1.0f, 0.91875f, 0.5f, 0.459375f};
+constexpr double kCodeRates[4] = {44100.0, 48000.0, 88200.0, 96000.0};
+
+}  // namespace
+
+float rateFactorForCode(int32_t code) {
+    return (code >= 7 && code <= 10) ? kCodeFactors[code - 7] : 1.0f;
+}
+
+float rateFactorForSampleRate(double sampleRate) {
+    if (!(sampleRate > 0.0) || !std::isfinite(sampleRate)) return 1.0f;
+    // The quotient rounded to double and then to float can, on a tie, miss
+    // the float nearest to the true quotient; the neighbours decide, by the
+    // size of their error measured in extended precision.
+    auto error = [sampleRate](float f) {
+        return std::fabs(static_cast<long double>(f) * sampleRate - 44100.0L);
+    };
+    float best = static_cast<float>(44100.0 / sampleRate);
+    if (!std::isfinite(best)) return best;
+    for (float candidate : {std::nextafter(best, 0.0f), std::nextafter(best, INFINITY)})
+        if (std::isfinite(candidate) && error(candidate) < error(best)) best = candidate;
+    return best;
+}
+
+int32_t rateCodeForSampleRate(double sampleRate) {
+    for (int32_t n = 0; n < 4; ++n)
+        if (sampleRate == kCodeRates[n]) return 7 + n;
+    return 0;
+}
