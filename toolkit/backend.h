@@ -25,6 +25,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tk {
@@ -41,11 +42,14 @@ public:
     virtual void show() = 0;  // makeKeyAndOrderFront
     virtual void hide() = 0;  // orderOut
     virtual void setLevel(int32_t level) = 0;
-    // Pixels per point of the window's image surface.
-    virtual double backingScale() const { return 1.0; }
+    // Window::setBackingScale changed the pixels per point: a window of ours
+    // takes the new pixel size; one that is the platform's keeps its pixels
+    // and hands the toolkit its frame in the new points
+    // (Backend::takeFrameFromPlatform).
+    virtual void setBackingScale(double scale) { (void)scale; }
     // A display pass drew `dirty` (content points, origin lower-left) into
-    // `surface`, an ARGB image of the whole content at backingScale(). The
-    // surface stays the core's; take a reference to keep it.
+    // `surface`, an ARGB image of the whole content at the window's
+    // backingScale(). The surface stays the core's; take a reference to keep it.
     virtual void present(cairo_surface_t* surface, Rect dirty) = 0;
 };
 
@@ -54,6 +58,10 @@ public:
     virtual ~Backend() = default;
 
     virtual std::vector<ScreenPtr> screens() = 0;
+    // Screen::resourceScaleFactor.
+    virtual std::optional<double> resourceScaleFactor() { return std::nullopt; }
+    // The backing scale a window starts with.
+    virtual double initialBackingScale() const { return 1.0; }
     // Called from Window's constructor: the window is not complete yet, so
     // keep the reference and call nothing virtual on it.
     virtual std::unique_ptr<NativeWindow> createNativeWindow(Window& window) = 0;

@@ -127,8 +127,7 @@ bool displayWindow(Window& window) {
     Rect dirty = DisplayPass::collectAndClear(*root);
     if (dirty.isEmpty()) return false;
 
-    NativeWindow* native = DisplayPass::native(window);
-    double scale = native ? native->backingScale() : 1.0;
+    double scale = window.backingScale();
     Rect content = root->bounds();
     int pw = std::max(1, int(std::ceil(content.width * scale)));
     int ph = std::max(1, int(std::ceil(content.height * scale)));

@@ -31,7 +31,7 @@ void OffscreenWindow::present(cairo_surface_t* surface, Rect dirty) {
 }
 
 std::unique_ptr<NativeWindow> OffscreenBackend::createNativeWindow(Window& window) {
-    auto w = std::make_unique<OffscreenWindow>(window, scale_);
+    auto w = std::make_unique<OffscreenWindow>(window);
     w->frame_ = window.frame();
     return w;
 }
@@ -42,7 +42,7 @@ void OffscreenBackend::dispatchEvents() {
     pending.swap(queue_);
     for (auto& in : pending) {
         auto w = in.window.lock();
-        if (w) w->sendMouseEvent(in.type, in.location);
+        if (w) w->sendEvent(in.event);
     }
 }
 
@@ -67,8 +67,17 @@ void setBackingScale(double scale) {
 }
 
 void injectMouseEvent(Window& window, EventType type, Point locationInWindow) {
+    injectEvent(window, Event(type, locationInWindow, &window));
+}
+
+void injectEvent(Window& window, const Event& event) {
     use();
-    active()->queue_.push_back({window.weak_from_this(), &window, type, locationInWindow});
+    active()->queue_.push_back({window.weak_from_this(), event});
+}
+
+void setResourceScaleFactor(std::optional<double> factor) {
+    use();
+    active()->resourceScale_ = factor;
 }
 
 cairo_surface_t* lastSurface(const Window& window) {

@@ -8,6 +8,7 @@
 
 #include "toolkit/backend.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,14 @@ void setNoScreen();
 
 // Pixels per point of windows made from now on.
 void setBackingScale(double scale);
+// What Screen::resourceScaleFactor answers (nothing at first), as an X
+// server's Xft.dpi would.
+void setResourceScaleFactor(std::optional<double> factor);
 
 // Input for the next pumpEvents(), in window coordinates (points, origin at
 // the content's lower-left corner), delivered in order.
 void injectMouseEvent(Window& window, EventType type, Point locationInWindow);
+void injectEvent(Window& window, const Event& event);
 
 // The window's image after its last display pass (borrowed: valid until the
 // window's next pass or its end), or null when it has never been presented.

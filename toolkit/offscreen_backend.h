@@ -11,18 +11,16 @@ namespace tk::offscreen {
 
 class OffscreenWindow : public NativeWindow {
 public:
-    OffscreenWindow(Window& window, double scale) : window_(window), scale_(scale) {}
+    explicit OffscreenWindow(Window& window) : window_(window) {}
     ~OffscreenWindow() override;
 
     void setFrame(Rect frame) override { frame_ = frame; }
     void show() override { shown_ = true; }
     void hide() override { shown_ = false; }
     void setLevel(int32_t level) override { level_ = level; }
-    double backingScale() const override { return scale_; }
     void present(cairo_surface_t* surface, Rect dirty) override;
 
     Window& window_;
-    double scale_;
     Rect frame_{};
     bool shown_ = false;
     int32_t level_ = 0;
@@ -34,18 +32,19 @@ public:
 class OffscreenBackend : public Backend {
 public:
     std::vector<ScreenPtr> screens() override { return screens_; }
+    std::optional<double> resourceScaleFactor() override { return resourceScale_; }
+    double initialBackingScale() const override { return scale_; }
     std::unique_ptr<NativeWindow> createNativeWindow(Window& window) override;
     void dispatchEvents() override;
 
     struct Input {
         std::weak_ptr<Window> window;
-        Window* target;
-        EventType type;
-        Point location;
+        Event event;
     };
 
     std::vector<ScreenPtr> screens_{std::make_shared<Screen>(Rect{0, 0, 1920, 1080})};
     double scale_ = 1.0;
+    std::optional<double> resourceScale_;
     std::deque<Input> queue_;
 };
 

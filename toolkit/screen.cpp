@@ -6,6 +6,8 @@ namespace tk {
 
 std::vector<std::shared_ptr<Screen>> Screen::screens() { return backend().screens(); }
 
+std::optional<double> Screen::resourceScaleFactor() { return backend().resourceScaleFactor(); }
+
 std::shared_ptr<Screen> Screen::mainScreen() {
     auto all = screens();
     if (all.empty()) return nullptr;

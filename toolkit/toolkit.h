@@ -143,21 +143,43 @@ private:
 
 class Window;
 
-enum class EventType { MouseDown, MouseDragged, MouseUp };
+// MouseMoved: the pointer moved over the window with no button held.
+// MouseExited: the pointer left the window. ScrollWheel: one notch of the
+// wheel (scrollingDeltaY +1 away from the user, -1 towards).
+enum class EventType { MouseDown, MouseDragged, MouseUp, MouseMoved, MouseExited, ScrollWheel };
+
+// Keys held while the event happened.
+enum EventModifierFlags : uint32_t {
+    EventModifierShift = 1 << 0,
+};
 
 class Event {
 public:
-    Event(EventType type, Point locationInWindow, Window* window = nullptr)
-        : type_(type), location_(locationInWindow), window_(window) {}
+    Event(EventType type, Point locationInWindow, Window* window = nullptr,
+          uint32_t modifierFlags = 0, int32_t clickCount = 1, float scrollingDeltaY = 0)
+        : type_(type),
+          location_(locationInWindow),
+          window_(window),
+          modifierFlags_(modifierFlags),
+          clickCount_(clickCount),
+          scrollingDeltaY_(scrollingDeltaY) {}
     EventType type() const { return type_; }
     // Points in the coordinates of the window's content (origin lower-left).
     Point locationInWindow() const { return location_; }
     Window* window() const { return window_; }
+    uint32_t modifierFlags() const { return modifierFlags_; }
+    // Presses in quick succession at about the same place: 2 for the second
+    // press of a double-click. 1 for anything but a press.
+    int32_t clickCount() const { return clickCount_; }
+    float scrollingDeltaY() const { return scrollingDeltaY_; }
 
 private:
     EventType type_;
     Point location_;
     Window* window_;
+    uint32_t modifierFlags_;
+    int32_t clickCount_;
+    float scrollingDeltaY_;
 };
 
 // ------------------------------------------------------------------- views
@@ -208,6 +230,12 @@ public:
     virtual void mouseDown(const Event& event);
     virtual void mouseDragged(const Event& event);
     virtual void mouseUp(const Event& event);
+    // The pointer came onto this view (it became the frontmost view under
+    // the pointer) and went off it again, pressed or not.
+    virtual void mouseEntered(const Event& event);
+    virtual void mouseExited(const Event& event);
+    // A wheel notch over this view; the default hands it to the superview.
+    virtual void scrollWheel(const Event& event);
     virtual bool acceptsFirstMouse(const Event* event);  // default false
     virtual bool mouseDownCanMoveWindow() const;         // default true
 
@@ -243,6 +271,9 @@ using ViewPtr = std::shared_ptr<View>;
 
 // ----------------------------------------------------------------- screens
 
+// A screen's frame is in the display's pixels, which are its points at a
+// backing scale of 1; a window of backing scale s has its frame in screen
+// points of its own, the pixels divided by s.
 class Screen {
 public:
     explicit Screen(Rect frame) : frame_(frame) {}
@@ -250,6 +281,11 @@ public:
     // The screen that holds the key window, or the first: null with no screen.
     static std::shared_ptr<Screen> mainScreen();
     static std::vector<std::shared_ptr<Screen>> screens();
+    // The pixels per point the user asked of the display, when asked: on
+    // X11 the resource Xft.dpi over 96, read from the server's resource
+    // string (the root window's RESOURCE_MANAGER) on our own connection at
+    // each call. Nothing when the resource is not set or there is no display.
+    static std::optional<double> resourceScaleFactor();
 
 private:
     Rect frame_;
@@ -326,9 +362,23 @@ public:
     // lower-left) as the toolkit does for real input: the press goes to the
     // frontmost view under it, which keeps the drag until the release. A
     // press into a window that is not the key window makes it key and
-    // reaches the view only if the view accepts the first mouse.
+    // reaches the view only if the view accepts the first mouse. A wheel
+    // notch goes to the frontmost view under the pointer. Every event with
+    // a place (and MouseExited) also moves the hover: the view that was
+    // frontmost under the pointer before is sent mouseExited, the one that
+    // is now mouseEntered.
+    void sendEvent(const Event& event);
     void sendMouseEvent(EventType type, Point locationInWindow);
     bool isKeyWindow() const;
+
+    // Pixels per point of the window's content: 1, or 2 on a dense screen.
+    // Views, frames and events stay in points whatever it is; what changes
+    // is the platform's side: a window of ours becomes scale times its
+    // content in pixels, and the frame of a window that is the platform's
+    // (a host's) follows its pixel size, divided by the scale. The first
+    // value is the backend's (1 on X11). Set it before the window shows.
+    void setBackingScale(double scale);
+    double backingScale() const { return backingScale_; }
 
     NativeWindow* native() const { return native_.get(); }
 
@@ -341,6 +391,7 @@ private:
     // A window whose native side the backend hands in (a foreign window).
     Window(Rect contentRect, uint32_t styleMask, std::unique_ptr<NativeWindow> native);
     void registerLive();
+    void moveHover(const Event& event);
 
     Rect frame_;
     uint32_t styleMask_;
@@ -352,6 +403,8 @@ private:
     bool visible_ = false;
     bool closed_ = false;
     std::weak_ptr<View> mouseOwner_;  // the view that took the press
+    std::weak_ptr<View> hoverView_;   // the frontmost view under the pointer
+    double backingScale_ = 1.0;
     std::unique_ptr<NativeWindow> native_;
     cairo_surface_t* surface_ = nullptr;  // the backing image of the display passes
 };

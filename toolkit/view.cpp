@@ -56,6 +56,11 @@ void View::drawRect(Rect) {}
 void View::mouseDown(const Event&) {}
 void View::mouseDragged(const Event&) {}
 void View::mouseUp(const Event&) {}
+void View::mouseEntered(const Event&) {}
+void View::mouseExited(const Event&) {}
+void View::scrollWheel(const Event& event) {
+    if (superview_) superview_->scrollWheel(event);
+}
 bool View::acceptsFirstMouse(const Event*) { return false; }
 bool View::mouseDownCanMoveWindow() const { return true; }
 

@@ -5,6 +5,7 @@
 #include "toolkit/toolkit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tk {
 
@@ -57,6 +58,7 @@ Window::Window(Rect contentRect, uint32_t styleMask)
     : frame_{contentRect.x, contentRect.y, contentRect.width,
              contentRect.height + titleHeight(styleMask)},
       styleMask_(styleMask) {
+    backingScale_ = backend().initialBackingScale();
     registerLive();
     native_ = backend().createNativeWindow(*this);
 }
@@ -120,6 +122,7 @@ void Window::setContentView(ViewPtr view) {
     // A view is the content of one window at a time.
     if (view && view->hostWindow_ && view->hostWindow_ != this) view->hostWindow_->contentView_.reset();
     contentView_ = std::move(view);
+    hoverView_.reset();
     if (!contentView_) return;
     contentView_->removeFromSuperview();
     Rect content = contentRect();
@@ -162,17 +165,35 @@ void Window::close() {
     orderOut(nullptr);
     closed_ = true;
     mouseOwner_.reset();
+    hoverView_.reset();
     native_.reset();
+}
+
+void Window::setBackingScale(double scale) {
+    if (!(scale > 0) || !std::isfinite(scale) || scale == backingScale_) return;
+    backingScale_ = scale;
+    if (native_) native_->setBackingScale(scale);
+    if (contentView_) contentView_->setNeedsDisplay(true);
 }
 
 bool Window::isKeyWindow() const { return gKeyWindow == this; }
 
 void Window::sendMouseEvent(EventType type, Point locationInWindow) {
+    sendEvent(Event(type, locationInWindow, this));
+}
+
+void Window::sendEvent(const Event& received) {
     if (closed_) return;
-    Event event(type, locationInWindow, this);
-    if (type == EventType::MouseDown) {
+    // A view may close the window, or drop it, while it handles the event.
+    auto self = weak_from_this().lock();
+    const Event event(received.type(), received.locationInWindow(), this,
+                      received.modifierFlags(), received.clickCount(), received.scrollingDeltaY());
+    const Point where = event.locationInWindow();
+    switch (event.type()) {
+    case EventType::MouseDown: {
+        moveHover(event);
         mouseOwner_.reset();
-        View* hit = contentView_ ? contentView_->hitTest(locationInWindow) : nullptr;
+        View* hit = contentView_ ? contentView_->hitTest(where) : nullptr;
         bool wasKey = isKeyWindow();
         gKeyWindow = this;
         if (!hit) return;
@@ -182,14 +203,43 @@ void Window::sendMouseEvent(EventType type, Point locationInWindow) {
         hit->mouseDown(event);
         return;
     }
-    auto owner = mouseOwner_.lock();
-    if (!owner) return;
-    if (type == EventType::MouseDragged) {
-        owner->mouseDragged(event);
-    } else {
-        mouseOwner_.reset();
-        owner->mouseUp(event);
+    case EventType::MouseDragged:
+        moveHover(event);
+        if (auto owner = mouseOwner_.lock()) owner->mouseDragged(event);
+        return;
+    case EventType::MouseUp:
+        if (auto owner = mouseOwner_.lock()) {
+            mouseOwner_.reset();
+            owner->mouseUp(event);
+        }
+        // What is under the pointer once the button is up.
+        if (!closed_) moveHover(event);
+        return;
+    case EventType::MouseMoved:
+    case EventType::MouseExited:
+        moveHover(event);
+        return;
+    case EventType::ScrollWheel: {
+        moveHover(event);
+        View* hit = contentView_ ? contentView_->hitTest(where) : nullptr;
+        if (!hit) return;
+        auto keep = hit->weak_from_this().lock();
+        hit->scrollWheel(event);
+        return;
     }
+    }
+}
+
+void Window::moveHover(const Event& event) {
+    View* under = nullptr;
+    if (event.type() != EventType::MouseExited && contentView_)
+        under = contentView_->hitTest(event.locationInWindow());
+    auto before = hoverView_.lock();
+    if (before.get() == under) return;
+    auto now = under ? under->weak_from_this().lock() : nullptr;
+    hoverView_ = now;
+    if (before) before->mouseExited(event);
+    if (now && hoverView_.lock() == now) now->mouseEntered(event);
 }
 
 WindowPtr Backend::makeWindowWithNative(Rect contentRect, uint32_t styleMask,

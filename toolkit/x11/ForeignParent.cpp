@@ -3,6 +3,7 @@
 #include "toolkit/x11/X11Backend.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tk::x11 {
 
@@ -56,10 +57,24 @@ ForeignParent::~ForeignParent() {
     if (!gone_ && !connection_->target(parent_)) XSelectInput(display(), parent_, NoEventMask);
 }
 
+void ForeignParent::setBackingScale(double scale) {
+    if (!window_) {
+        scale_ = scale;
+        return;
+    }
+    // The host's pixels stay; the frame's points follow them.
+    Rect frame = window_->frame();
+    double ratio = scale_ / scale;
+    scale_ = scale;
+    X11Backend::platformResized(
+        *window_, {static_cast<float>(frame.x * ratio), static_cast<float>(frame.y * ratio),
+                   static_cast<float>(width_ / scale), static_cast<float>(height_ / scale)});
+}
+
 void ForeignParent::setFrame(Rect frame) {
     if (gone_) return;
-    int width = std::max(static_cast<int>(frame.width), 1);
-    int height = std::max(static_cast<int>(frame.height), 1);
+    int width = std::max(static_cast<int>(std::lround(frame.width * scale_)), 1);
+    int height = std::max(static_cast<int>(std::lround(frame.height * scale_)), 1);
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
@@ -102,9 +117,9 @@ void ForeignParent::handleEvent(XEvent& event) {
             Rect frame = window_->frame();
             // The host moved its window's top edge or resized it: the
             // bottom-left origin of the toolkit frame moves with the height.
-            X11Backend::platformResized(
-                *window_, {frame.x, frame.y + frame.height - static_cast<float>(height),
-                           static_cast<float>(width), static_cast<float>(height)});
+            auto points = [this](int pixels) { return static_cast<float>(pixels / scale_); };
+            X11Backend::platformResized(*window_, {frame.x, frame.y + frame.height - points(height),
+                                                   points(width), points(height)});
         }
         return;
     }

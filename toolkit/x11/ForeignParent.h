@@ -3,8 +3,9 @@
 // child window of ours that covers it.
 //
 // The toolkit window's frame is the host window's geometry (its content is
-// all of it: no title bar), so the editor's enlarge step resizes the host's
-// window itself, with XResizeWindow. We listen to the host window's
+// all of it: no title bar) in points, its pixels divided by the backing
+// scale, so the editor's enlarge step resizes the host's window itself, with
+// XResizeWindow, to the points times the scale. We listen to the host window's
 // structure to follow its size and to learn when it is destroyed; from then
 // on nothing more is sent about it or about our child, which went with it.
 #pragma once
@@ -26,6 +27,7 @@ public:
     void show() override;
     void hide() override;
     void setLevel(int32_t) override {}
+    void setBackingScale(double scale) override;
 
     ::Window parent() const { return parent_; }
 
@@ -35,8 +37,9 @@ private:
     void handleEvent(XEvent& event) override;
 
     ::Window parent_;
-    int width_;
+    int width_;   // the host window's size in pixels
     int height_;
+    double scale_ = 1.0;  // the pixels per point of the toolkit frame
 };
 
 }  // namespace tk::x11

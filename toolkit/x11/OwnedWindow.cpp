@@ -1,6 +1,7 @@
 #include "toolkit/x11/OwnedWindow.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace tk::x11 {
 
@@ -22,16 +23,47 @@ OwnedWindow::~OwnedWindow() {
 
 void OwnedWindow::resizeBuffer(int width, int height) { presenter_->resize(width, height); }
 
+namespace {
+
+// Two presses of button 1 make a double-click when the second comes within
+// this time of the first and this close to it (GTK's defaults).
+constexpr Time kDoubleClickMilliseconds = 400;
+constexpr int kDoubleClickPixels = 5;
+
+uint32_t modifiersOf(unsigned state) {
+    return (state & ShiftMask) ? uint32_t{EventModifierShift} : 0u;
+}
+
+}  // namespace
+
 Point OwnedWindow::contentPoint(int x, int y) const {
     // A pixel's centre, so that a pixel belongs to exactly the view it shows.
     float height = window_ ? window_->contentRect().height : 0;
-    return {static_cast<float>(x) + 0.5f, height - (static_cast<float>(y) + 0.5f)};
+    auto s = static_cast<float>(scale());
+    return {(static_cast<float>(x) + 0.5f) / s, height - (static_cast<float>(y) + 0.5f) / s};
+}
+
+void OwnedWindow::send(EventType type, int x, int y, unsigned state, int32_t clickCount,
+                       float scrollingDeltaY) {
+    window_->sendEvent(Event(type, contentPoint(x, y), window_, modifiersOf(state), clickCount,
+                             scrollingDeltaY));
+}
+
+int32_t OwnedWindow::countClick(const XButtonEvent& press) {
+    bool inRun = clickCount_ > 0 && press.time - lastPressTime_ <= kDoubleClickMilliseconds &&
+                 std::abs(press.x - lastPressX_) <= kDoubleClickPixels &&
+                 std::abs(press.y - lastPressY_) <= kDoubleClickPixels;
+    clickCount_ = inRun ? clickCount_ + 1 : 1;
+    lastPressTime_ = press.time;
+    lastPressX_ = press.x;
+    lastPressY_ = press.y;
+    return clickCount_;
 }
 
 void OwnedWindow::present(cairo_surface_t* surface, Rect dirty) {
     if (gone_ || !surface || !window_) return;
     float height = window_->contentRect().height;
-    double scale = backingScale();
+    double scale = this->scale();
     int surfaceWidth = cairo_image_surface_get_width(surface);
     int surfaceHeight = cairo_image_surface_get_height(surface);
     if (surfaceWidth != presenter_->width() || surfaceHeight != presenter_->height())
@@ -52,29 +84,40 @@ void OwnedWindow::handleEvent(XEvent& event) {
     case DestroyNotify:
         if (event.xdestroywindow.window == id_) gone_ = true;
         return;
-    case ButtonPress:
-        if (event.xbutton.button != Button1 || !window_) return;
-        window_->sendMouseEvent(EventType::MouseDown,
-                                contentPoint(event.xbutton.x, event.xbutton.y));
+    case ButtonPress: {
+        if (!window_) return;
+        const XButtonEvent& b = event.xbutton;
+        if (b.button == Button4 || b.button == Button5) {
+            send(EventType::ScrollWheel, b.x, b.y, b.state, 1, b.button == Button4 ? 1.0f : -1.0f);
+            return;
+        }
+        if (b.button != Button1) return;
+        send(EventType::MouseDown, b.x, b.y, b.state, countClick(b));
         return;
+    }
     case MotionNotify: {
-        if (!(event.xmotion.state & Button1Mask) || !window_) return;
-        // Only where the pointer is now matters to a drag: skip to the last
-        // of a run of motions, but never past a press or a release.
+        if (!window_) return;
+        // Only where the pointer is now matters: skip to the last of a run
+        // of motions, but never past a press or a release.
         XEvent next;
         while (XEventsQueued(display(), QueuedAlready) > 0) {
             XPeekEvent(display(), &next);
             if (next.type != MotionNotify || next.xmotion.window != id_) break;
             XNextEvent(display(), &event);
         }
-        window_->sendMouseEvent(EventType::MouseDragged,
-                                contentPoint(event.xmotion.x, event.xmotion.y));
+        const XMotionEvent& m = event.xmotion;
+        send((m.state & Button1Mask) ? EventType::MouseDragged : EventType::MouseMoved, m.x, m.y,
+             m.state);
         return;
     }
     case ButtonRelease:
         if (event.xbutton.button != Button1 || !window_) return;
-        window_->sendMouseEvent(EventType::MouseUp,
-                                contentPoint(event.xbutton.x, event.xbutton.y));
+        send(EventType::MouseUp, event.xbutton.x, event.xbutton.y, event.xbutton.state);
+        return;
+    case LeaveNotify:
+        // Into a window of ours inside this one is no leaving.
+        if (!window_ || event.xcrossing.detail == NotifyInferior) return;
+        send(EventType::MouseExited, event.xcrossing.x, event.xcrossing.y, event.xcrossing.state);
         return;
     default:
         return;

@@ -3,9 +3,12 @@
 // top-level window.
 //
 // It shows the toolkit's display passes through a Presenter, turns the
-// pointer's button-1 press, drag and release into the window's mouse events
-// (X's pixels, top-left and y down, become content points, lower-left and y
-// up) and collects exposures, which it repaints once after the queue is
+// pointer into the window's mouse events (X's pixels, top-left and y down,
+// become content points, lower-left and y up, divided by the window's
+// backing scale): button 1's press, drag and release, with the Shift key
+// and a count of quick presses at about the same place (a double-click);
+// motion with no button; the pointer leaving; buttons 4 and 5, the wheel's
+// notches. It collects exposures, which it repaints once after the queue is
 // drained. The server may destroy the window under us (with the host's
 // parent); from then on nothing is sent about it.
 #pragma once
@@ -46,15 +49,26 @@ protected:
     tk::Window* window_ = nullptr;
     bool gone_ = false;  // the server destroyed the window (DestroyNotify)
 
+    double scale() const { return window_ ? window_->backingScale() : 1.0; }
+
 private:
     Point contentPoint(int x, int y) const;
+    void send(EventType type, int x, int y, unsigned state, int32_t clickCount = 1,
+              float scrollingDeltaY = 0);
+    // The press's place in a run of quick presses (1, 2, ...).
+    int32_t countClick(const XButtonEvent& press);
 
     std::unique_ptr<Presenter> presenter_;
     PixelRect exposed_;
+    Time lastPressTime_ = 0;
+    int lastPressX_ = 0;
+    int lastPressY_ = 0;
+    int32_t clickCount_ = 0;
 };
 
 // The events every window of ours listens to.
 inline constexpr long kOwnedWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                                           Button1MotionMask | StructureNotifyMask;
+                                           PointerMotionMask | LeaveWindowMask |
+                                           StructureNotifyMask;
 
 }  // namespace tk::x11

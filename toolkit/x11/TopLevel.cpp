@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tk::x11 {
 
@@ -14,13 +15,13 @@ struct Placement {
 };
 
 // The content rectangle in screen points (origin lower-left) as X's
-// top-left position and size on the screen.
-Placement placement(Display* display, int screen, Rect content) {
+// top-left position and size on the screen, in pixels.
+Placement placement(Display* display, int screen, Rect content, double scale) {
     int screenHeight = DisplayHeight(display, screen);
-    int width = std::max(static_cast<int>(content.width), 1);
-    int height = std::max(static_cast<int>(content.height), 1);
-    return {static_cast<int>(content.x),
-            screenHeight - static_cast<int>(content.y) - height, width, height};
+    auto pixels = [scale](float points) { return static_cast<int>(std::lround(points * scale)); };
+    int width = std::max(pixels(content.width), 1);
+    int height = std::max(pixels(content.height), 1);
+    return {pixels(content.x), screenHeight - pixels(content.y) - height, width, height};
 }
 
 void setFixedSize(Display* display, ::Window id, const Placement& p) {
@@ -38,7 +39,8 @@ void setFixedSize(Display* display, ::Window id, const Placement& p) {
 
 std::unique_ptr<TopLevel> TopLevel::create(ConnectionPtr connection, tk::Window& window) {
     Display* display = connection->display();
-    Placement p = placement(display, connection->screen(), window.contentRect());
+    Placement p =
+        placement(display, connection->screen(), window.contentRect(), window.backingScale());
     XSetWindowAttributes set{};
     set.background_pixel = BlackPixel(display, connection->screen());
     set.event_mask = kOwnedWindowEvents;
@@ -58,7 +60,7 @@ TopLevel::TopLevel(ConnectionPtr connection, ::Window id, int width, int height)
     : OwnedWindow(connection, id, connection->visual(), width, height) {}
 
 void TopLevel::placeAt(Rect content) {
-    Placement p = placement(display(), connection_->screen(), content);
+    Placement p = placement(display(), connection_->screen(), content, scale());
     setFixedSize(display(), id_, p);
     XMoveResizeWindow(display(), id_, p.x, p.y, p.width, p.height);
     resizeBuffer(p.width, p.height);
@@ -66,6 +68,13 @@ void TopLevel::placeAt(Rect content) {
 
 void TopLevel::setFrame(Rect) {
     if (gone_ || !window_) return;
+    placeAt(window_->contentRect());
+    XFlush(display());
+}
+
+void TopLevel::setBackingScale(double) {
+    if (gone_ || !window_) return;
+    // Called once the window holds its new scale.
     placeAt(window_->contentRect());
     XFlush(display());
 }

@@ -1,5 +1,6 @@
 // A toolkit window of our own as a real top-level X window (the floating
-// editor window, or a tool's window): its size is fixed through the size
+// editor window, or a tool's window), its content's points times the
+// window's backing scale in pixels: its size is fixed through the size
 // hints, the floating level asks the window manager to keep it above
 // (_NET_WM_STATE_ABOVE), and the window manager's close button
 // (WM_DELETE_WINDOW) runs the toolkit window's close, as a click on a close
@@ -20,6 +21,8 @@ public:
     void show() override;
     void hide() override;
     void setLevel(int32_t level) override;
+    // The X window becomes the content times the scale in pixels.
+    void setBackingScale(double scale) override;
 
 private:
     TopLevel(ConnectionPtr connection, ::Window id, int width, int height);

@@ -2,6 +2,7 @@
 
 #include "toolkit/x11/Connection.h"
 #include "toolkit/x11/ForeignParent.h"
+#include "toolkit/x11/Resources.h"
 #include "toolkit/x11/TopLevel.h"
 
 #include <cstdint>
@@ -44,6 +45,14 @@ std::vector<ScreenPtr> X11Backend::screens() {
                                                      static_cast<float>(DisplayHeight(display, s))}));
     }
     return list;
+}
+
+std::optional<double> X11Backend::resourceScaleFactor() {
+    auto connection = Connection::shared();
+    if (!connection) return std::nullopt;
+    // Xft's own reference density: 96 dots per inch is one pixel per point.
+    if (auto dpi = readXftDpi(*connection)) return *dpi / 96.0;
+    return std::nullopt;
 }
 
 std::unique_ptr<NativeWindow> X11Backend::createNativeWindow(Window& window) {

@@ -20,6 +20,8 @@ namespace tk::x11 {
 class X11Backend final : public Backend {
 public:
     std::vector<ScreenPtr> screens() override;
+    // Xft.dpi over 96, from the server's resource string.
+    std::optional<double> resourceScaleFactor() override;
     std::unique_ptr<NativeWindow> createNativeWindow(Window& window) override;
     ViewPtr adoptForeignParent(void* handle) override;
     // Drains the calling thread's connection without blocking.
