@@ -17,8 +17,29 @@ bool onThread(const std::atomic<std::thread::id>& thread) {
 
 vseditor10::vseditor10(AudioEffect* effect) : AEffGUIEditor(effect) {
     // Linux hosts size their window from the rectangle, some before the
-    // first open: answer the whole face until open says otherwise.
-    rect = ERect{0, 0, static_cast<int16_t>(kFaceHeight), static_cast<int16_t>(kFaceWidth)};
+    // first open: answer the whole face until open says otherwise (getRect
+    // brings it to the scale then in effect).
+    rect = faceRect();
+}
+
+ERect vseditor10::faceRect() const {
+    tk::Size size = faceSizeInPixels(faceScale);
+    return ERect{0, 0, static_cast<int16_t>(size.height), static_cast<int16_t>(size.width)};
+}
+
+bool vseditor10::getRect(ERect** ppRect) {
+    if (ppRect && !openedOnce) {
+        faceScale = chooseFaceScale(hostScaleFactor);
+        rect = faceRect();
+    }
+    return AEffGUIEditor::getRect(ppRect);
+}
+
+void vseditor10::setScaleFactor(float factor) {
+    if (faceScaleForFactor(factor))
+        hostScaleFactor = factor;
+    else
+        hostScaleFactor.reset();
 }
 
 vseditor10::~vseditor10() {
@@ -50,6 +71,8 @@ bool vseditor10::open(void* ptr) {
     floatingWindow.reset();
     releaseClosedWindows();
     rect = ERect{0, 0, 100, 100};
+    openedOnce = true;
+    faceScale = chooseFaceScale(hostScaleFactor);
 
     // The new face reads every value from the effect: older parked ones are stale.
     clearPendingValues();
@@ -70,14 +93,23 @@ bool vseditor10::open(void* ptr) {
 }
 
 void vseditor10::showFloating(void* handle) {
+    // The window's points at its scale: the screen's pixels divided by it.
+    tk::ScreenPtr main = tk::Screen::mainScreen();
+    std::optional<tk::Screen> inPoints;
+    if (main) {
+        tk::Rect f = main->frame();
+        auto s = static_cast<float>(faceScale);
+        inPoints.emplace(tk::Rect{f.x / s, f.y / s, f.width / s, f.height / s});
+    }
     tk::Point origin =
-        vossenCustomWindow10::contentOriginForMainScreen(tk::Screen::mainScreen().get());
+        vossenCustomWindow10::contentOriginForMainScreen(inPoints ? &*inPoints : nullptr);
     std::vector<tk::ScreenPtr> screens = tk::Screen::screens();
     tk::ScreenPtr firstScreen = screens.empty() ? nullptr : screens[0];
 
     auto window = vossenCustomWindow10::initWithContentRect(
         {origin.x, origin.y, kFaceWidth, kFaceHeight}, kFloatingStyle, tk::BackingStoreBuffered,
         true, firstScreen);
+    window->setBackingScale(faceScale);
     window->setEditor(this);
     window->setWinPoinerRef(handle);
     window->setLevel(tk::windowLevelForKey(tk::kFloatingWindowLevelKey));
@@ -101,8 +133,10 @@ void vseditor10::showEmbedded(void* handle) {
     tk::ViewPtr parent = tk::viewForHandle(handle);
     if (!parent) return;  // nothing the toolkit can take as a view: shown nowhere
     if (tk::Window* window = parent->window()) {
+        // The host's window keeps its pixels; its frame is now in the face's points.
+        window->setBackingScale(faceScale);
         tk::Rect frame = enlargedHostFrame(window->frame(), window->contentView());
-        rect = ERect{0, 0, static_cast<int16_t>(kFaceHeight), static_cast<int16_t>(kFaceWidth)};
+        rect = faceRect();
         window->setFrame(frame, true, true);
     }
     parent->addSubview(mainView);

@@ -7,8 +7,14 @@
 //   a window reference - the host's window is hidden and closed and the face
 //                        floats in a vossenCustomWindow10 of its own;
 //   a parent view      - the face becomes its child and the host's window is
-//                        resized so that its content is 253 x 400;
+//                        resized so that its content is 253 x 400 points;
 //   null               - the face is built and shown nowhere.
+//
+// Scale: each open picks the face's pixels per point, 1 or 2 (FaceScale.h:
+// the host's factor, which a host may send before opening with
+// effVendorSpecific 'PreS' 'AeCs', then PULSEWANE_SCALE, then Xft.dpi), and
+// sets it on the window that shows the face. The rectangle the host reads is
+// in pixels: 506 x 800 at 2, and the host's window is enlarged to that.
 //
 // Lifetime: close (and the user closing the floating window, seen at the
 // next idle) releases what the open built: the floating window closes, an
@@ -26,6 +32,7 @@
 // toolkit. The controls are never touched off the user-interface thread.
 #pragma once
 
+#include "editor/FaceScale.h"
 #include "editor/VossenUiView10.h"
 #include "editor/VstEditedEffect.h"
 #include "editor/vossenCustomWindow10.h"
@@ -35,6 +42,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -44,8 +52,8 @@ class vseditor10 : public AEffGUIEditor {
 public:
     // The face's size: the main view's frame, the floating window's content
     // and what the host's window is enlarged to.
-    static constexpr float kFaceWidth = 253;
-    static constexpr float kFaceHeight = 400;
+    static constexpr float kFaceWidth = kFacePointWidth;
+    static constexpr float kFaceHeight = kFacePointHeight;
 
     explicit vseditor10(AudioEffect* effect);
     ~vseditor10() override;
@@ -54,15 +62,23 @@ public:
     // construction.
     void setSynth(VstXSynth* synth);
 
-    // Always true. The rectangle is the whole face until the first open;
-    // open sets it to 100 x 100, and to the face when it resizes a host's
-    // window.
+    // Always true. The rectangle is the whole face until the first open, at
+    // the scale an open would pick then; open sets it to 100 x 100, and to
+    // the face at its scale when it resizes a host's window.
     bool open(void* ptr) override;
+    bool getRect(ERect** rect) override;
     void close() override;
     // The host's idle request is the user-interface thread's pump.
     void idle() override;
     // A change the effect reports (only while editorOpen), any index.
     void setParameter(int32_t index, float value) override;
+
+    // The display scale the host reports (effVendorSpecific 'PreS' 'AeCs'),
+    // for the opens that follow; a factor that is not a number above 0 says
+    // nothing, and the other sources decide again.
+    void setScaleFactor(float factor);
+    // The face's pixels per point: what the last open picked (1 before any).
+    int getScale() const { return faceScale; }
 
     // The host's window frame after an embedded open: same origin, the face's
     // width, and the face's height plus the window's non-content part (the
@@ -85,8 +101,13 @@ private:
     // Drops the faces nothing shows any more: closed windows and their views.
     void releaseClosedWindows();
 
+    ERect faceRect() const;
+
     std::shared_ptr<VossenUiView10> mainView;
     VstXSynth* synth = nullptr;
+    std::optional<double> hostScaleFactor;
+    int faceScale = 1;
+    bool openedOnce = false;
     // What every main view edits: the effect, through the face's interface.
     VstEditedEffect editedEffect;
     std::shared_ptr<vossenCustomWindow10> floatingWindow;

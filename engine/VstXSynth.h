@@ -75,6 +75,10 @@ public:
     bool getProductString(char* text) override;
     int32_t getVendorVersion() override;
     int32_t canDo(char* text) override;
+    // The one vendor message taken: 'PreS' 'AeCs', the host's display scale
+    // in opt (Carla sends it before it opens the editor), handed to the
+    // editor. Answers 1 for it, 0 for anything else.
+    intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
     VstPlugCategory getPlugCategory() override;
     bool getOutputProperties(int32_t index, VstPinProperties* properties) override;
 

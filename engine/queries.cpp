@@ -1,6 +1,7 @@
 // Identity, capabilities, output pins and the MIDI program-name queries.
 #include <cstring>
 
+#include "editor/vseditor10.h"
 #include "engine/VstXSynth.h"
 #include "engine/gm_names.h"
 #include "vst2/vststring.h"
@@ -46,6 +47,15 @@ bool VstXSynth::getProductString(char* text) {
 int32_t VstXSynth::getVendorVersion() { return 1000; }
 
 int32_t VstXSynth::canDo(char* /*text*/) { return -1; }
+
+intptr_t VstXSynth::vendorSpecific(int32_t index, intptr_t value, void*, float opt) {
+    constexpr int32_t kPreS = fourCharCode('P', 'r', 'e', 'S');
+    constexpr intptr_t kAeCs = fourCharCode('A', 'e', 'C', 's');
+    auto* gui = static_cast<vseditor10*>(editor);
+    if (index != kPreS || value != kAeCs || !gui) return 0;
+    gui->setScaleFactor(opt);
+    return 1;
+}
 
 VstPlugCategory VstXSynth::getPlugCategory() { return kPlugCategEffect; }
 

@@ -60,6 +60,8 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
             return getProductString(text) ? 1 : 0;
         case effGetVendorVersion:
             return getVendorVersion();
+        case effVendorSpecific:
+            return vendorSpecific(index, value, ptr, opt);
         case effCanDo:
             if (!text) return 0;
             return canDo(text);

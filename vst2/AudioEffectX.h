@@ -31,6 +31,12 @@ public:
     virtual int32_t getTailSize() { return 0; }
     virtual bool setBypass(bool /*onOff*/) { return false; }
     virtual bool canParameterBeAutomated(int32_t /*index*/) { return true; }
+    // A message of the host's own kind (effVendorSpecific), with the
+    // dispatcher's arguments as they came; 0 when not taken.
+    virtual intptr_t vendorSpecific(int32_t /*index*/, intptr_t /*value*/, void* /*ptr*/,
+                                    float /*opt*/) {
+        return 0;
+    }
 
     // Pins.
     virtual bool getInputProperties(int32_t /*index*/, VstPinProperties* /*properties*/) {
