@@ -61,17 +61,70 @@ void ControlPoint10::drawRect(tk::Rect dirtyRect) {
 }
 
 void ControlPoint10::mouseDown(const tk::Event& event) {
+    if (event.clickCount() >= 2) {
+        _doubleClickPress = true;
+        if (_delegate) _delegate->knobDoubleClicked(superview());
+        return;
+    }
     tk::Point p = convertPointFromWindow(event.locationInWindow());
     _mouseDownPosition = truncToInt(p.y);
     _currentAngle = truncToInt(_currentDraggedAngle);
+    _fineDrag = (event.modifierFlags() & tk::EventModifierShift) != 0;
+    _dragging = true;
     if (_delegate) _delegate->knobGestureBegan(superview());
+    updateShowsValue();
 }
 
-void ControlPoint10::mouseDragged(const tk::Event& event) { updateWithYcoord(event); }
+void ControlPoint10::mouseDragged(const tk::Event& event) {
+    if (_doubleClickPress) return;
+    updateWithYcoord(event);
+}
 
 void ControlPoint10::mouseUp(const tk::Event&) {
+    if (_doubleClickPress) {
+        _doubleClickPress = false;
+        return;
+    }
     _currentAngle = truncToInt(_currentDraggedAngle);
+    _dragging = false;
     if (_delegate) _delegate->knobGestureEnded(superview());
+    updateShowsValue();
+}
+
+void ControlPoint10::mouseEntered(const tk::Event&) {
+    _hovered = true;
+    updateShowsValue();
+}
+
+void ControlPoint10::mouseExited(const tk::Event&) {
+    _hovered = false;
+    updateShowsValue();
+}
+
+void ControlPoint10::updateShowsValue() {
+    bool shows = _dragging || _hovered;
+    if (shows == _showsValue) return;
+    _showsValue = shows;
+    if (_delegate) _delegate->knobShowsValue(superview(), shows);
+}
+
+void ControlPoint10::scrollWheel(const tk::Event& event) {
+    float delta = event.scrollingDeltaY();
+    if (_dragging || _doubleClickPress || _data.size() < 2 || !(delta > 0 || delta < 0)) return;
+    // One step a notch, within 0..N; a value beyond the ends set from
+    // outside moves only back towards the range.
+    const int64_t top = maxValue();
+    int64_t v = _value;
+    if (delta > 0 && v >= top) return;
+    if (delta < 0 && v <= 0) return;
+    auto next = static_cast<int32_t>(std::clamp<int64_t>(v + (delta > 0 ? 1 : -1), 0, top));
+    if (_delegate) _delegate->knobGestureBegan(superview());
+    _value = next;
+    _previousValue = next;
+    _currentDraggedAngle = angleForValue(next);
+    if (_delegate) _delegate->knobUpdatedWithIndex(next, _data[size_t(next)], superview());
+    if (_delegate) _delegate->knobGestureEnded(superview());
+    setNeedsDisplay(true);
 }
 
 bool ControlPoint10::acceptsFirstMouse(const tk::Event*) { return true; }
@@ -82,9 +135,22 @@ void ControlPoint10::updateWithYcoord(const tk::Event& event) {
     // A value list of fewer than two entries has no range to move in.
     if (_data.size() < 2) return;
     int32_t y = truncToInt(convertPointFromWindow(event.locationInWindow()).y);
-    // Integer arithmetic; 64 bits only so that far-off pointers cannot overflow.
-    int64_t travel = int64_t(_currentAngle) + int64_t(_mouseDownPosition) - int64_t(y);
-    float raw = float(travel);
+    bool fine = (event.modifierFlags() & tk::EventModifierShift) != 0;
+    if (fine != _fineDrag) {
+        // Shift went down or up: the drag counts on from here.
+        _fineDrag = fine;
+        _mouseDownPosition = y;
+        _currentAngle = truncToInt(_currentDraggedAngle);
+    }
+    float raw;
+    if (fine) {
+        // Five points of travel a degree.
+        raw = float(_currentAngle) + float(int64_t(_mouseDownPosition) - int64_t(y)) / 5.0f;
+    } else {
+        // Integer arithmetic; 64 bits only so that far-off pointers cannot overflow.
+        int64_t travel = int64_t(_currentAngle) + int64_t(_mouseDownPosition) - int64_t(y);
+        raw = float(travel);
+    }
     float a = std::min(225.0f, raw);
     a = std::max(-45.0f, a);
     _currentDraggedAngle = a;

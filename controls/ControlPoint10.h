@@ -9,6 +9,17 @@
 // fewer than two entries has no range, so drags leave the value alone; and
 // an angle far outside the sweep (a value set far beyond N) saturates when
 // it is truncated instead of overflowing.
+//
+// Beside the drag, which stays as it is:
+//   - Shift held during a drag makes five points of travel one degree, for
+//     fine settings; pressing or letting go of Shift in the middle of a drag
+//     carries on from the angle shown, as if the mouse went down there;
+//   - each wheel notch moves the value one step (0..N), reported as a drag's
+//     change is, inside a gesture of its own; none while a drag goes on;
+//   - the second press of a double-click is told to the delegate
+//     (knobDoubleClicked) and is no drag;
+//   - while the knob is held or the pointer rests on it, the delegate hears
+//     knobShowsValue(true), and (false) when neither is so any more.
 #pragma once
 
 #include "controls/ControlDelegates.h"
@@ -43,6 +54,9 @@ public:
     void mouseDown(const tk::Event& event) override;
     void mouseDragged(const tk::Event& event) override;
     void mouseUp(const tk::Event& event) override;
+    void mouseEntered(const tk::Event& event) override;
+    void mouseExited(const tk::Event& event) override;
+    void scrollWheel(const tk::Event& event) override;
     bool acceptsFirstMouse(const tk::Event* event) override;
     bool mouseDownCanMoveWindow() const override;
 
@@ -69,6 +83,8 @@ private:
     float angleForValue(int32_t v) const;
     // N: the value list's count less one, as an unsigned 32-bit integer.
     uint32_t maxValue() const;
+    // Tells the delegate when being held or pointed at begins or ends.
+    void updateShowsValue();
 
     float _currentDraggedAngle = 0;
     int32_t _currentAngle = 0;
@@ -80,4 +96,10 @@ private:
     tk::Color _controlPointColor = tk::Color::clearColor();
     std::vector<int32_t> _data;
     KnobDelegate* _delegate = nullptr;
+
+    bool _dragging = false;          // between a drag's press and its release
+    bool _fineDrag = false;          // Shift held at the drag's last event
+    bool _doubleClickPress = false;  // the press held is a double-click's second
+    bool _hovered = false;           // the pointer is on the knob
+    bool _showsValue = false;        // what the delegate was last told
 };

@@ -1,6 +1,8 @@
 #include "controls/KnobDelegate10.h"
 
 #include "controls/DetatchedView10.h"
+#include "controls/ValueReadout.h"
+#include "controls/ValueText.h"
 #include "controls/VossenCustomGroupButton10.h"
 #include "editor/VossenUiView10.h"
 #include "core/parameters.h"
@@ -26,13 +28,14 @@ int32_t truncateToInt(F value) {
 struct KnobPlace {
     int32_t parameter;
     tk::Rect frame;
+    float captionGap;  // from the knob's bottom edge down to its caption's baseline
 };
 
 // Building order and stacking order: the depth knobs, the speed knobs, mix.
 constexpr KnobPlace kKnobPlaces[] = {
-    {kTremoloDepth, {48, 202, 48, 48}}, {kPannerDepth, {154, 202, 48, 48}},
-    {kTremoloSpeed, {45, 128, 48, 48}}, {kPannerSpeed, {156, 128, 48, 48}},
-    {kMix, {104, 77, 48, 48}},
+    {kTremoloDepth, {48, 202, 48, 48}, 11}, {kPannerDepth, {154, 202, 48, 48}, 11},
+    {kTremoloSpeed, {45, 128, 48, 48}, 11}, {kPannerSpeed, {156, 128, 48, 48}, 11},
+    {kMix, {104, 77, 48, 48}, 10},
 };
 
 struct ButtonPlace {
@@ -60,6 +63,17 @@ KnobDelegate10::KnobDelegate10(VossenUiView10* view) : MainView(view) {
     createSubView();
     createKnobs();
     createSwitches();
+    createReadouts();
+}
+
+// In front of everything else, each over its knob's printed caption.
+void KnobDelegate10::createReadouts() {
+    for (const KnobPlace& place : kKnobPlaces) {
+        auto readout = std::make_shared<ValueReadout>(
+            ValueReadout::frameBelowKnob(place.frame, place.captionGap));
+        _readouts[place.parameter] = readout.get();
+        MainView->addSubview(readout);
+    }
 }
 
 void KnobDelegate10::createSubView() {
@@ -148,6 +162,7 @@ void KnobDelegate10::knobUpdatedWithIndex(int32_t, int32_t, tk::View*) {
         if (v == 99) v = 100;
         MainView->updateParameters(parameter, static_cast<float>(v) / 100.0f);
     }
+    refreshShownReadouts();
 }
 
 int32_t KnobDelegate10::parameterOfKnob(const tk::View* object) const {
@@ -164,13 +179,59 @@ void KnobDelegate10::knobGestureEnded(tk::View* object) {
     if (int32_t index = parameterOfKnob(object); index >= 0) MainView->endGesture(index);
 }
 
+void KnobDelegate10::knobShowsValue(tk::View* object, bool shows) {
+    int32_t index = parameterOfKnob(object);
+    if (index < 0) return;
+    _readoutShown[index] = shows;
+    refreshReadout(index);
+}
+
+void KnobDelegate10::knobDoubleClicked(tk::View* object) {
+    int32_t index = parameterOfKnob(object);
+    if (index < 0) return;
+    EditedEffect* effect = MainView->getEffect();
+    float value = effect ? effect->factoryValue(index) : parameterInfo(index)->defaultValue;
+    MainView->beginGesture(index);
+    MainView->updateParameters(index, value);
+    // Shown as the effect's own report of that value would show it.
+    knobForParameter(index)->controlPoint()->setIntValue(truncateToInt(value * 100.0f));
+    MainView->endGesture(index);
+    refreshReadout(index);
+}
+
+void KnobDelegate10::refreshReadout(int32_t index) {
+    ValueReadout* readout = readoutForParameter(index);
+    if (!readout) return;
+    if (!_readoutShown[index]) {
+        readout->setText("");
+        return;
+    }
+    EditedEffect* effect = MainView->getEffect();
+    float value = 0.0f;
+    if (effect) {
+        value = effect->getParameter(index);
+    } else {
+        // No effect: what the knob would send.
+        int32_t v = knobForParameter(index)->controlPoint()->ReturnValue();
+        value = static_cast<float>(v == 99 ? 100 : v) / 100.0f;
+    }
+    readout->setText(knobValueText(index, value, effect ? effect->rateFactor() : 1.0f));
+}
+
+void KnobDelegate10::refreshShownReadouts() {
+    for (int32_t index = kTremoloDepth; index <= kMix; ++index)
+        if (_readoutShown[index]) refreshReadout(index);
+}
+
 void KnobDelegate10::updateControllers(int32_t index, float value) {
     if (index >= kTremoloDepth && index <= kMix) {
         knobForParameter(index)->controlPoint()->setIntValue(truncateToInt(value * 100.0f));
+        refreshShownReadouts();
     } else if (index == kSampleRate) {
         setRateButtons(truncateToInt(value));
         redrawRateButtons();
         MainView->setNeedsDisplay(true);
+        refreshShownReadouts();
     }
 }
 
@@ -182,6 +243,7 @@ void KnobDelegate10::updateGroupButtons(int32_t code) {
     }
     redrawRateButtons();
     MainView->setNeedsDisplay(true);
+    refreshShownReadouts();
 }
 
 // All off, then the one of the code on (none for a code outside 7..10).
@@ -205,6 +267,10 @@ FlatKnob10* KnobDelegate10::knobForParameter(int32_t index) const {
     case kMix: return mixKnob;
     default: return nullptr;
     }
+}
+
+ValueReadout* KnobDelegate10::readoutForParameter(int32_t index) const {
+    return (index >= kTremoloDepth && index <= kMix) ? _readouts[index] : nullptr;
 }
 
 VossenCustomGroupButton10* KnobDelegate10::buttonForCode(int32_t code) const {

@@ -12,6 +12,14 @@
 // So a parameter of 0.57 shows 56 when the editor opens and 57 when the
 // effect reports it later.
 //
+// Under each knob's printed caption lies a readout strip (ValueReadout):
+// while the knob is held or the pointer rests on it, the strip reads the
+// value the effect holds, in percent or hertz (ValueText.h), and follows
+// every change to it (a drag, a wheel notch, the host, the rate buttons for
+// the speeds); then it clears and the caption shows again. A double-click
+// on a knob sets its parameter to the factory value of the current program,
+// exactly, inside a gesture of its own, and shows it as a reported value.
+//
 // The main view owns the controller; the controls are the main view's
 // children and hold plain pointers back to it. Everything here runs on the
 // user-interface thread: changes from other threads are carried over by the
@@ -26,6 +34,7 @@
 
 class VossenUiView10;
 class VossenCustomGroupButton10;
+class ValueReadout;
 
 class KnobDelegate10 : public KnobDelegate, public GroupButtonDelegate {
 public:
@@ -49,6 +58,10 @@ public:
     // The user took hold of a knob, and let it go: a gesture on its parameter.
     void knobGestureBegan(tk::View* object) override;
     void knobGestureEnded(tk::View* object) override;
+    // The pointer rests on a knob or holds it (true), or neither any more.
+    void knobShowsValue(tk::View* object, bool shows) override;
+    // The factory value of the current program, for the knob's parameter.
+    void knobDoubleClicked(tk::View* object) override;
     // The effect reported a change: a knob for 0..4, the rate buttons for 5.
     void updateControllers(int32_t index, float value);
     // A rate button was clicked with its code: the group follows, 5 is sent.
@@ -57,12 +70,18 @@ public:
     // The controls, for the editor's tools and tests.
     FlatKnob10* knobForParameter(int32_t index) const;
     VossenCustomGroupButton10* buttonForCode(int32_t code) const;
+    ValueReadout* readoutForParameter(int32_t index) const;
 
 private:
     // The parameter of a knob; -1 for anything else.
     int32_t parameterOfKnob(const tk::View* object) const;
     void setRateButtons(int32_t code);
     void redrawRateButtons();
+    void createReadouts();
+    // The readout of knob parameter `index` reads the effect's value, or
+    // nothing when the knob is neither held nor pointed at.
+    void refreshReadout(int32_t index);
+    void refreshShownReadouts();
 
     VossenUiView10* MainView;
     FlatKnob10* tremolDepthKnob = nullptr;
@@ -74,4 +93,7 @@ private:
     VossenCustomGroupButton10* _fourtyeightk = nullptr;
     VossenCustomGroupButton10* _eightyeightk = nullptr;
     VossenCustomGroupButton10* _ninetysixk = nullptr;
+    // By knob parameter 0..4.
+    ValueReadout* _readouts[5] = {};
+    bool _readoutShown[5] = {};
 };

@@ -8,18 +8,34 @@
 // 5 the sample-rate code. Every call comes on the user-interface thread.
 #pragma once
 
+#include "core/factory_bank.h"
+
 #include <cstdint>
 
 class EditedEffect {
 public:
     virtual ~EditedEffect() = default;
 
-    // The value the face shows when it is built; 0 for an unknown index.
+    // The value the face shows when it is built, and the one a knob's
+    // readout shows: after the face's own setParameter it must answer the
+    // value set. 0 for an unknown index.
     virtual float getParameter(int32_t index) = 0;
     // A change the user made in the face.
     virtual void setParameter(int32_t index, float value) = 0;
     // The user took hold of a control, and let it go: changes between the
-    // two are one gesture (a host records automation from them).
+    // two are one gesture (a host records automation from them). A knob's
+    // drag, each wheel notch that moves a knob and each double-click are
+    // one gesture each.
     virtual void beginGesture(int32_t index) = 0;
     virtual void endGesture(int32_t index) = 0;
+
+    // The factor the oscillators' speeds are scaled by (core/rate.h): a
+    // speed's readout is the hertz it gives at 44.1 kHz times this. The
+    // VST 2 edition answers its rate code's factor. 1 unless an edition says
+    // otherwise.
+    virtual float rateFactor() { return 1.0f; }
+    // What a double-click sets knob parameter `index` (0..4) to: its value
+    // in the current program as the factory bank has it (core/factory_bank.h).
+    // Program 0's unless an edition says otherwise.
+    virtual float factoryValue(int32_t index) { return kFactoryPrograms[0].value(index); }
 };

@@ -15,6 +15,10 @@ public:
     void setParameter(int32_t index, float value) override;
     void beginGesture(int32_t) override {}
     void endGesture(int32_t) override {}
+    // The factor of the rate code the effect holds.
+    float rateFactor() override;
+    // The current program's value in the factory bank.
+    float factoryValue(int32_t index) override;
 
 private:
     VstXSynth* synth;

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 
 #include "controls/DetatchedView10.h"
+#include "controls/ValueReadout.h"
 
 #include <limits>
 #include <typeinfo>
@@ -58,6 +59,12 @@ TEST_F(ControllerTest, BuildsTheFaceInItsStackingOrder) {
         {typeid(VossenCustomGroupButton10), {78, 46, 13, 13}, controller().buttonForCode(8)},
         {typeid(VossenCustomGroupButton10), {160, 46, 13, 13}, controller().buttonForCode(9)},
         {typeid(VossenCustomGroupButton10), {190, 46, 13, 13}, controller().buttonForCode(10)},
+        // The readouts over the captions, 11 points under each knob (10 under mix).
+        {typeid(ValueReadout), {46, 188, 52, 11}, controller().readoutForParameter(0)},
+        {typeid(ValueReadout), {152, 188, 52, 11}, controller().readoutForParameter(2)},
+        {typeid(ValueReadout), {43, 114, 52, 11}, controller().readoutForParameter(1)},
+        {typeid(ValueReadout), {154, 114, 52, 11}, controller().readoutForParameter(3)},
+        {typeid(ValueReadout), {102, 64, 52, 11}, controller().readoutForParameter(4)},
     };
     const auto& children = view()->subviews();
     ASSERT_EQ(children.size(), std::size(expected));
