@@ -13,6 +13,12 @@ std::optional<FaceOptions> parseFaceOptions(const std::vector<std::string>& args
             }
             options.program = args[++i];
             haveProgram = true;
+        } else if (a == "--scale") {
+            if (i + 1 >= args.size() || (args[i + 1] != "1" && args[i + 1] != "2")) {
+                error = "--scale needs 1 or 2";
+                return std::nullopt;
+            }
+            options.scale = args[++i] == "1" ? 1 : 2;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return std::nullopt;
@@ -24,7 +30,7 @@ std::optional<FaceOptions> parseFaceOptions(const std::vector<std::string>& args
         }
     }
     if (!haveProgram || options.output.empty()) {
-        error = "usage: pulsewane-face --program NAME OUT.png";
+        error = "usage: pulsewane-face --program NAME [--scale 1|2] OUT.png";
         return std::nullopt;
     }
     return options;

@@ -1,5 +1,5 @@
-// The command line of pulsewane-face: --program NAME OUT.png, in either
-// order. Parsing only; main does the work.
+// The command line of pulsewane-face: --program NAME [--scale 1|2] OUT.png,
+// in any order; the scale is 2 unless given. Parsing only; main does the work.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 struct FaceOptions {
     std::string program;
     std::string output;
+    int scale = 2;  // pixels per point
 };
 
 // The options, or nothing with a message in `error`.

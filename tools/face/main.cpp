@@ -1,7 +1,8 @@
-// pulsewane-face --program NAME OUT.png
+// pulsewane-face --program NAME [--scale 1|2] OUT.png
 //
 // Builds the editor offscreen for a fresh effect with the named factory
-// program and writes its face at twice the point size (506 x 800 pixels).
+// program and writes its face at the scale: twice the point size (506 x 800
+// pixels) unless --scale 1 asks for the point size itself (253 x 400).
 // The images come from the bundle beside the tool (Pulsewane.vst), so the
 // face is the one a host would show. Exit status: 0 written, 1 the file
 // could not be written, 2 a wrong command line or an unknown program.
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
 
     auto& editor = *static_cast<vseditor10*>(synth.getEditor());
     editor.open(nullptr);
-    cairo_surface_t* face = tk::renderView(*editor.getMainView(), 2.0);
+    cairo_surface_t* face = tk::renderView(*editor.getMainView(), options->scale);
     cairo_status_t status = cairo_surface_write_to_png(face, options->output.c_str());
     cairo_surface_destroy(face);
     editor.close();

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <mutex>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -11,7 +12,17 @@ namespace {
 
 constexpr intptr_t kHostVstVersion = 2400;
 
+std::mutex gRequestsMutex;
+std::vector<int32_t>& requests() {
+    static std::vector<int32_t> list;
+    return list;
+}
+
 intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+    {
+        std::lock_guard lock(gRequestsMutex);
+        requests().push_back(opcode);
+    }
     return opcode == audioMasterVersion ? kHostVstVersion : 0;
 }
 
@@ -75,6 +86,21 @@ std::optional<ERect> EditorHost::editorRect() {
     ERect* rect = nullptr;
     if (!dispatch(effEditGetRect, 0, 0, &rect) || !rect) return std::nullopt;
     return *rect;
+}
+
+intptr_t EditorHost::sendScaleFactor(float factor) {
+    return dispatch(effVendorSpecific, fourCharCode('P', 'r', 'e', 'S'),
+                    fourCharCode('A', 'e', 'C', 's'), nullptr, factor);
+}
+
+std::vector<int32_t> EditorHost::hostRequests() {
+    std::lock_guard lock(gRequestsMutex);
+    return requests();
+}
+
+void EditorHost::clearHostRequests() {
+    std::lock_guard lock(gRequestsMutex);
+    requests().clear();
 }
 
 bool EditorHost::openEditor(void* parent, void* hostDisplay) {

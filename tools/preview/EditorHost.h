@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class EditorHostError : public std::runtime_error {
 public:
@@ -37,6 +38,10 @@ public:
 
     // effEditGetRect; nothing when the plug-in answers no rectangle.
     std::optional<ERect> editorRect();
+    // The display's scale as Carla reports it before it opens an editor:
+    // effVendorSpecific with index 'PreS', value 'AeCs' and the factor in
+    // opt. Answers what the plug-in answers.
+    intptr_t sendScaleFactor(float factor);
     // effEditOpen with a parent handle (an X11 window id, or a toolkit
     // window reference) and, as Ardour and Carla do, the host's own Display*.
     bool openEditor(void* parent, void* hostDisplay = nullptr);
@@ -48,6 +53,11 @@ public:
 
     // One stereo block of silence through processReplacing.
     void processSilence(int32_t frames);
+
+    // Every request any loaded plug-in has made of its host so far (host
+    // opcodes, in order, from every thread), and forgetting them.
+    static std::vector<int32_t> hostRequests();
+    static void clearHostRequests();
 
 private:
     EditorHost(void* module, AEffect* effect);

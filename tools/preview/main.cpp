@@ -1,13 +1,17 @@
 // pulsewane-preview: shows the plug-in's editor in a real X11 window, the
 // way a Linux host does, for a person to look at and play with.
 //
-//   pulsewane-preview [--seconds N] [PLUGIN]   host-like: loads the module
-//       (default: the bundle beside this program), makes a host window and
-//       opens the editor into it by its X11 window id.
-//   pulsewane-preview --floating [--seconds N]   the floating mode: the
-//       editor gets a toolkit window reference, which only the plug-in's
-//       own toolkit can make, so this mode runs the plug-in linked in
-//       rather than loaded (with the bundle beside this program for images).
+//   pulsewane-preview [--scale 1|2] [--seconds N] [PLUGIN]   host-like:
+//       loads the module (default: the bundle beside this program), makes a
+//       host window and opens the editor into it by its X11 window id.
+//   pulsewane-preview --floating [--scale 1|2] [--seconds N]   the floating
+//       mode: the editor gets a toolkit window reference, which only the
+//       plug-in's own toolkit can make, so this mode runs the plug-in linked
+//       in rather than loaded (with the bundle beside this program for images).
+//
+// --scale: the display scale the host reports before it opens the editor,
+// as Carla does (effVendorSpecific 'PreS' 'AeCs'); without it the plug-in
+// goes by PULSEWANE_SCALE and the display's Xft.dpi.
 //
 // The editor idles at 25 Hz until its window is closed or N seconds pass.
 #include "editor/vseditor10.h"
@@ -48,8 +52,9 @@ void idleUntil(EditorHost& host, double seconds, Stop stop) {
     }
 }
 
-int runEmbedded(const std::string& plugin, double seconds) {
+int runEmbedded(const std::string& plugin, double seconds, float scale) {
     auto host = EditorHost::load(plugin);
+    if (scale > 0) host->sendScaleFactor(scale);
     HostWindow window(100, 100, 300, 200, "Pulsewane preview");
     host->openEditor(window.handle(), window.display());
     idleUntil(*host, seconds, [&] { return window.closeRequested(); });
@@ -57,12 +62,13 @@ int runEmbedded(const std::string& plugin, double seconds) {
     return 0;
 }
 
-int runFloating(double seconds) {
+int runFloating(double seconds, float scale) {
     tk::Bundle::setBundleForClassOverride(bundleBesideProgram());
     auto* synth = new VstXSynth(linkedHostCallback);
     auto host = EditorHost::adopt(synth->getAeffect());
     auto* editor = static_cast<vseditor10*>(synth->getEditor());
     if (!editor) throw EditorHostError("the effect has no editor");
+    if (scale > 0) host->sendScaleFactor(scale);
     // The host's own window, of the toolkit's kind: the editor hides and
     // closes it and floats its face in a window of its own.
     auto hostWindow =
@@ -80,14 +86,20 @@ int runFloating(double seconds) {
 int main(int argc, char** argv) {
     bool floating = false;
     double seconds = 0;
+    float scale = 0;  // none given
     std::string plugin;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--floating")) {
             floating = true;
         } else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc &&
+                   (!std::strcmp(argv[i + 1], "1") || !std::strcmp(argv[i + 1], "2"))) {
+            scale = std::atoi(argv[++i]);
         } else if (argv[i][0] == '-') {
-            std::fprintf(stderr, "usage: pulsewane-preview [--floating] [--seconds N] [PLUGIN]\n");
+            std::fprintf(stderr,
+                         "usage: pulsewane-preview [--floating] [--scale 1|2] [--seconds N] "
+                         "[PLUGIN]\n");
             return 2;
         } else {
             plugin = argv[i];
@@ -98,8 +110,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        return floating ? runFloating(seconds)
-                        : runEmbedded(plugin.empty() ? bundleBesideProgram() : plugin, seconds);
+        return floating ? runFloating(seconds, scale)
+                        : runEmbedded(plugin.empty() ? bundleBesideProgram() : plugin, seconds,
+                                      scale);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pulsewane-preview: %s\n", e.what());
         return 1;
