@@ -70,6 +70,7 @@ void ControlPoint10::mouseDown(const tk::Event& event) {
     _mouseDownPosition = truncToInt(p.y);
     _currentAngle = truncToInt(_currentDraggedAngle);
     _fineDrag = (event.modifierFlags() & tk::EventModifierShift) != 0;
+    _lastDragPosition = _mouseDownPosition;
     _dragging = true;
     if (_delegate) _delegate->knobGestureBegan(superview());
     updateShowsValue();
@@ -137,11 +138,13 @@ void ControlPoint10::updateWithYcoord(const tk::Event& event) {
     int32_t y = truncToInt(convertPointFromWindow(event.locationInWindow()).y);
     bool fine = (event.modifierFlags() & tk::EventModifierShift) != 0;
     if (fine != _fineDrag) {
-        // Shift went down or up: the drag counts on from here.
+        // Shift went down or up since the last event: the drag counts on
+        // from there, as if the mouse had gone down at that place.
         _fineDrag = fine;
-        _mouseDownPosition = y;
+        _mouseDownPosition = _lastDragPosition;
         _currentAngle = truncToInt(_currentDraggedAngle);
     }
+    _lastDragPosition = y;
     float raw;
     if (fine) {
         // Five points of travel a degree.

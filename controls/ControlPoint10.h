@@ -13,7 +13,8 @@
 // Beside the drag, which stays as it is:
 //   - Shift held during a drag makes five points of travel one degree, for
 //     fine settings; pressing or letting go of Shift in the middle of a drag
-//     carries on from the angle shown, as if the mouse went down there;
+//     carries on from the angle shown at the drag's last event, as if the
+//     mouse had gone down there;
 //   - each wheel notch moves the value one step (0..N), reported as a drag's
 //     change is, inside a gesture of its own; none while a drag goes on;
 //   - the second press of a double-click is told to the delegate
@@ -99,6 +100,7 @@ private:
 
     bool _dragging = false;          // between a drag's press and its release
     bool _fineDrag = false;          // Shift held at the drag's last event
+    int32_t _lastDragPosition = 0;   // the pointer's y at the drag's last event
     bool _doubleClickPress = false;  // the press held is a double-click's second
     bool _hovered = false;           // the pointer is on the knob
     bool _showsValue = false;        // what the delegate was last told

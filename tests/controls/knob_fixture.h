@@ -19,11 +19,19 @@ struct Report {
     tk::View* object;
 };
 
+// Every report, and every message as a word in `log` ("value 51", "began",
+// "ended", "shows", "hides", "double-click").
 struct RecordingKnobDelegate : KnobDelegate {
     void knobUpdatedWithIndex(int32_t index, int32_t value, tk::View* object) override {
         reports.push_back({index, value, object});
+        log.push_back("value " + std::to_string(index));
     }
+    void knobGestureBegan(tk::View*) override { log.push_back("began"); }
+    void knobGestureEnded(tk::View*) override { log.push_back("ended"); }
+    void knobShowsValue(tk::View*, bool shows) override { log.push_back(shows ? "shows" : "hides"); }
+    void knobDoubleClicked(tk::View*) override { log.push_back("double-click"); }
     std::vector<Report> reports;
+    std::vector<std::string> log;
 };
 
 inline std::shared_ptr<ImageArray> bundleKnobFrames() {
@@ -71,6 +79,25 @@ struct KnobFixture : testing::Test {
     }
     void release(float dx, float dy) {
         window->sendMouseEvent(tk::EventType::MouseUp, {kX + dx, kY + dy});
+    }
+    // With Shift held, a second press of a double-click, a wheel notch, and
+    // the pointer passing over without a button.
+    void shiftDragTo(float dx, float dy) {
+        window->sendEvent(tk::Event(tk::EventType::MouseDragged, {kX + dx, kY + dy}, window.get(),
+                                    tk::EventModifierShift));
+    }
+    void shiftPress() {
+        window->sendEvent(
+            tk::Event(tk::EventType::MouseDown, {kX, kY}, window.get(), tk::EventModifierShift));
+    }
+    void secondPress() {
+        window->sendEvent(tk::Event(tk::EventType::MouseDown, {kX, kY}, window.get(), 0, 2));
+    }
+    void wheel(float notch) {
+        window->sendEvent(tk::Event(tk::EventType::ScrollWheel, {kX, kY}, window.get(), 0, 1, notch));
+    }
+    void pointTo(float dx, float dy) {
+        window->sendMouseEvent(tk::EventType::MouseMoved, {kX + dx, kY + dy});
     }
 
     tk::WindowPtr window;
