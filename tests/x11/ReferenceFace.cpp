@@ -1,11 +1,14 @@
 #include "tests/x11/ReferenceFace.h"
 
+#include "controls/KnobDelegate10.h"
+#include "controls/ValueReadout.h"
 #include "editor/VossenUiView10.h"
 #include "editor/VstEditedEffect.h"
 #include "engine/VstXSynth.h"
 #include "toolkit/offscreen.h"
 #include "toolkit/toolkit.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -16,7 +19,8 @@ intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 
 }  // namespace
 
-cairo_surface_t* renderReferenceFace(const std::array<float, 6>& parameters) {
+cairo_surface_t* renderReferenceFace(const std::array<float, 6>& parameters, double scale,
+                                     const std::optional<ShownReadout>& readout) {
     tk::offscreen::use();
     tk::Bundle::setBundleForClassOverride(PULSEWANE_BUNDLE_DIR);
     auto synth = std::make_unique<VstXSynth>(hostCallback);
@@ -25,7 +29,16 @@ cairo_surface_t* renderReferenceFace(const std::array<float, 6>& parameters) {
     auto face = VossenUiView10::initWithFrame({0, 0, 253, 400}, &edited);
     face->awakeFromNib();
     for (int i = 0; i < 6; ++i) face->updateView(i, parameters[i]);
-    cairo_surface_t* pixels = tk::renderView(*face, 1.0);
+    if (readout) face->knobView()->readoutForParameter(readout->parameter)->setText(readout->text);
+    cairo_surface_t* pixels = tk::renderView(*face, scale);
     face->setEffect(nullptr);
     return pixels;
+}
+
+PixelBox readoutStrip(int parameter, int scale) {
+    auto face = VossenUiView10::initWithFrame({0, 0, 253, 400}, nullptr);
+    face->awakeFromNib();
+    tk::Rect f = face->knobView()->readoutForParameter(parameter)->frame();
+    auto px = [scale](float points) { return static_cast<int>(std::lround(points * scale)); };
+    return {px(f.x), px(400 - (f.y + f.height)), px(f.width), px(f.height)};
 }

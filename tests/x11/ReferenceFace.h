@@ -7,7 +7,24 @@
 #include <cairo.h>
 
 #include <array>
+#include <optional>
+#include <string>
+
+// A knob's caption strip reading a text given by the test, not by the face.
+struct ShownReadout {
+    int parameter;  // 0..4
+    std::string text;
+};
 
 // Values of parameters 0..5 as the effect holds them; each also reaches the
-// face through the effect-to-controls path, as the host's changes do.
-cairo_surface_t* renderReferenceFace(const std::array<float, 6>& parameters);
+// face through the effect-to-controls path, as the host's changes do. At
+// `scale` pixels per point, with one knob's readout showing if asked.
+cairo_surface_t* renderReferenceFace(const std::array<float, 6>& parameters, double scale = 1.0,
+                                     const std::optional<ShownReadout>& readout = std::nullopt);
+
+// Where knob `parameter`'s caption strip lies on the face, in pixels at
+// `scale` from the face's top-left corner.
+struct PixelBox {
+    int x, y, width, height;
+};
+PixelBox readoutStrip(int parameter, int scale);

@@ -15,8 +15,9 @@
 
 class XServer {
 public:
-    // Starts Xvfb with one 1024 x 768 24-bit screen; throws on failure.
-    XServer();
+    // Starts Xvfb with one 24-bit screen, 1024 x 768 unless given; throws on
+    // failure.
+    explicit XServer(int width = kScreenWidth, int height = kScreenHeight);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;

@@ -60,6 +60,13 @@ int32_t OwnedWindow::countClick(const XButtonEvent& press) {
     return clickCount_;
 }
 
+void OwnedWindow::leaveClickRunIfMoved(int x, int y) {
+    // A press that became a drag is no click: the next press starts anew.
+    if (std::abs(x - lastPressX_) > kDoubleClickPixels ||
+        std::abs(y - lastPressY_) > kDoubleClickPixels)
+        clickCount_ = 0;
+}
+
 void OwnedWindow::present(cairo_surface_t* surface, Rect dirty) {
     if (gone_ || !surface || !window_) return;
     float height = window_->contentRect().height;
@@ -106,12 +113,14 @@ void OwnedWindow::handleEvent(XEvent& event) {
             XNextEvent(display(), &event);
         }
         const XMotionEvent& m = event.xmotion;
+        if (m.state & Button1Mask) leaveClickRunIfMoved(m.x, m.y);
         send((m.state & Button1Mask) ? EventType::MouseDragged : EventType::MouseMoved, m.x, m.y,
              m.state);
         return;
     }
     case ButtonRelease:
         if (event.xbutton.button != Button1 || !window_) return;
+        leaveClickRunIfMoved(event.xbutton.x, event.xbutton.y);
         send(EventType::MouseUp, event.xbutton.x, event.xbutton.y, event.xbutton.state);
         return;
     case LeaveNotify:

@@ -6,7 +6,8 @@
 // pointer into the window's mouse events (X's pixels, top-left and y down,
 // become content points, lower-left and y up, divided by the window's
 // backing scale): button 1's press, drag and release, with the Shift key
-// and a count of quick presses at about the same place (a double-click);
+// and a count of quick presses at about the same place that are no drags
+// (a double-click);
 // motion with no button; the pointer leaving; buttons 4 and 5, the wheel's
 // notches. It collects exposures, which it repaints once after the queue is
 // drained. The server may destroy the window under us (with the host's
@@ -55,8 +56,10 @@ private:
     Point contentPoint(int x, int y) const;
     void send(EventType type, int x, int y, unsigned state, int32_t clickCount = 1,
               float scrollingDeltaY = 0);
-    // The press's place in a run of quick presses (1, 2, ...).
+    // The press's place in a run of quick presses (1, 2, ...) at about the
+    // same place, none of which moved away before its release.
     int32_t countClick(const XButtonEvent& press);
+    void leaveClickRunIfMoved(int x, int y);
 
     std::unique_ptr<Presenter> presenter_;
     PixelRect exposed_;
