@@ -72,7 +72,6 @@ bool vseditor10::open(void* ptr) {
     releaseClosedWindows();
     rect = ERect{0, 0, 100, 100};
     openedOnce = true;
-    faceScale = chooseFaceScale(hostScaleFactor);
 
     // The new face reads every value from the effect: older parked ones are stale.
     clearPendingValues();
@@ -93,6 +92,7 @@ bool vseditor10::open(void* ptr) {
 }
 
 void vseditor10::showFloating(void* handle) {
+    faceScale = chooseFaceScale(hostScaleFactor);
     // The window's points at its scale: the screen's pixels divided by it.
     tk::ScreenPtr main = tk::Screen::mainScreen();
     std::optional<tk::Screen> inPoints;
@@ -132,6 +132,8 @@ tk::Rect vseditor10::enlargedHostFrame(tk::Rect windowFrame, const tk::View* con
 void vseditor10::showEmbedded(void* handle) {
     tk::ViewPtr parent = tk::viewForHandle(handle);
     if (!parent) return;  // nothing the toolkit can take as a view: shown nowhere
+    // Asked now that the host's window holds our connection to its display.
+    faceScale = chooseFaceScale(hostScaleFactor);
     if (tk::Window* window = parent->window()) {
         // The host's window keeps its pixels; its frame is now in the face's points.
         window->setBackingScale(faceScale);

@@ -77,7 +77,9 @@ public:
     // for the opens that follow; a factor that is not a number above 0 says
     // nothing, and the other sources decide again.
     void setScaleFactor(float factor);
-    // The face's pixels per point: what the last open picked (1 before any).
+    // The face's pixels per point: what the last open that showed the face
+    // picked (1 before any; an open with a null handle shows nothing and
+    // picks nothing).
     int getScale() const { return faceScale; }
 
     // The host's window frame after an embedded open: same origin, the face's
