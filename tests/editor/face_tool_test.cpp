@@ -67,6 +67,21 @@ TEST_F(FaceToolTest, WritesTheFaceAtTwiceItsSize) {
     cairo_surface_destroy(waves);
 }
 
+TEST_F(FaceToolTest, WritesTheFaceAtTheScaleAsked) {
+    ASSERT_EQ(run({"--scale", "1", "--program", "Rotary", out("one.png")}), 0);
+    ASSERT_EQ(run({"--program", "Rotary", "--scale", "2", out("two.png")}), 0);
+    cairo_surface_t* one = cairo_image_surface_create_from_png(out("one.png").c_str());
+    cairo_surface_t* two = cairo_image_surface_create_from_png(out("two.png").c_str());
+    ASSERT_EQ(cairo_surface_status(one), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_surface_status(two), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(one), 253);
+    EXPECT_EQ(cairo_image_surface_get_height(one), 400);
+    EXPECT_EQ(cairo_image_surface_get_width(two), 506);
+    EXPECT_EQ(cairo_image_surface_get_height(two), 800);
+    cairo_surface_destroy(one);
+    cairo_surface_destroy(two);
+}
+
 TEST_F(FaceToolTest, RefusesWhatItCannotDo) {
     struct Case {
         std::vector<std::string> args;
@@ -78,6 +93,8 @@ TEST_F(FaceToolTest, RefusesWhatItCannotDo) {
         {{"--program", "Nowhere", out("x.png")}, 2},
         {{"--program", "Waves"}, 2},
         {{"--program", "Waves", "--size", out("x.png")}, 2},
+        {{"--program", "Waves", "--scale", "3", out("x.png")}, 2},
+        {{"--program", "Waves", out("x.png"), "--scale"}, 2},
         {{"--program", "Waves", (dir / "missing" / "x.png").string()}, 1},
     };
     for (const Case& c : cases) {

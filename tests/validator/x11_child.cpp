@@ -142,6 +142,31 @@ int runX11Child(const std::string& modulePath, const std::string& displayName) {
         figures = text;
     }
     {
+        // Carla's order: the display's scale (effVendorSpecific 'PreS'
+        // 'AeCs', factor 2 in opt) before the open, the rectangle right
+        // after it. The host sizes its window by that rectangle, so the
+        // window the editor enlarged must have just that size.
+        Window parent = makeParent(display);
+        auto instance = Instance::create(module->entry());
+        instance->dispatch(effVendorSpecific, fourCharCode('P', 'r', 'e', 'S'),
+                           fourCharCode('A', 'e', 'C', 's'), nullptr, 2.0f);
+        instance->dispatch(effEditOpen, 0, reinterpret_cast<intptr_t>(display),
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(parent)));
+        pump(display, *instance, 2);
+        ERect* rect = nullptr;
+        instance->dispatch(effEditGetRect, 0, 0, &rect);
+        XWindowAttributes a;
+        XGetWindowAttributes(display, parent, &a);
+        if (!rect || rect->right - rect->left != a.width || rect->bottom - rect->top != a.height)
+            fail("after the scale message and the open, effEditGetRect and the host's window "
+                 "differ in size");
+        else
+            figures += ", " + std::to_string(a.width) + " x " + std::to_string(a.height) +
+                       " after the scale message 2";
+        instance->dispatch(effEditClose);
+        XDestroyWindow(display, parent);
+    }
+    {
         // The host's parent destroyed before the editor is closed.
         Window parent = makeParent(display);
         auto instance = Instance::create(module->entry());

@@ -52,6 +52,8 @@ struct ScaleSource {
     int scale;                        // what the face must be drawn at
 };
 
+void PrintTo(const ScaleSource& source, std::ostream* os) { *os << source.name; }
+
 // A host with the plug-in's editor open in its window at one scale, the
 // pointer parked off the face.
 class ScaledEditor : public SharedXServer<::testing::TestWithParam<ScaleSource>> {

@@ -1,6 +1,7 @@
 // pulsewane-preview shows the editor on a real display in both of its
 // modes: the host-like window, which the editor enlarges to the face, and
-// the floating window of the face's size; then it ends on its own.
+// the floating window of the face's size, at 1x and, with --scale 2, at 2x;
+// then it ends on its own.
 #include <gtest/gtest.h>
 
 #include "tests/x11/SharedXServer.h"
@@ -20,7 +21,7 @@ extern char** environ;
 namespace {
 
 // Whether a mapped top-level window of the face's size is on the screen.
-bool faceSizedWindowShown(Display* d) {
+bool faceSizedWindowShown(Display* d, int scale) {
     ::Window root, parent, *children = nullptr;
     unsigned n = 0;
     XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
@@ -28,20 +29,30 @@ bool faceSizedWindowShown(Display* d) {
     for (unsigned i = 0; i < n; ++i) {
         XWindowAttributes a;
         if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
-            a.width == 253 && a.height == 400)
+            a.width == 253 * scale && a.height == 400 * scale)
             found = true;
     }
     if (children) XFree(children);
     return found;
 }
 
-class PreviewTest : public SharedXServer<::testing::TestWithParam<const char*>> {
+struct Mode {
+    const char* name;
+    std::vector<std::string> options;
+    int scale;
+};
+
+void PrintTo(const Mode& mode, std::ostream* os) { *os << mode.name; }
+
+class PreviewTest : public SharedXServer<::testing::TestWithParam<Mode>> {
 protected:
+    // Tall enough for the face at 2x.
+    static void SetUpTestSuite() { server = new XServer(1024, 1024); }
 };
 
 TEST_P(PreviewTest, ShowsTheFaceThenEndsByItself) {
     std::vector<std::string> argv = {PULSEWANE_PREVIEW_PATH, "--seconds", "2"};
-    if (*GetParam()) argv.push_back(GetParam());
+    for (const auto& option : GetParam().options) argv.push_back(option);
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -54,7 +65,7 @@ TEST_P(PreviewTest, ShowsTheFaceThenEndsByItself) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!shown && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        shown = faceSizedWindowShown(look);
+        shown = faceSizedWindowShown(look, GetParam().scale);
     }
     EXPECT_TRUE(shown);
     int status = 0;
@@ -64,9 +75,11 @@ TEST_P(PreviewTest, ShowsTheFaceThenEndsByItself) {
     XCloseDisplay(look);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PreviewTest, ::testing::Values("", "--floating"),
-                         [](const auto& info) {
-                             return std::string(*info.param ? "Floating" : "Embedded");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PreviewTest,
+    ::testing::Values(Mode{"Embedded", {}, 1}, Mode{"Floating", {"--floating"}, 1},
+                      Mode{"EmbeddedAtScale2", {"--scale", "2"}, 2},
+                      Mode{"FloatingAtScale2", {"--floating", "--scale", "2"}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
