@@ -1,5 +1,7 @@
 // The README's demo end to end: run_demo.sh renders every factory program
-// with this build's tools and ends with the table of rates and files.
+// with this build's tools, takes the editor's screenshots at 1x and 2x (on a
+// private Xvfb: it needs xvfb, xdotool and imagemagick) and ends with the
+// table of rates and files.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -80,6 +82,21 @@ TEST(Demo, RendersEveryProgramAndTabulatesItsRates) {
         }
         EXPECT_EQ(wavs, 1);
         EXPECT_GE(pngs, 1);
+    }
+
+    // The editor's screenshots at both scales: the face's size in pixels.
+    for (int scale : {1, 2}) {
+        std::string path = dir.file("editor-scale" + std::to_string(scale) + ".png");
+        SCOPED_TRACE(path);
+        std::string png = fileBytes(path);
+        ASSERT_GE(png.size(), 24u);
+        EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+        auto number = [&](size_t at) {
+            return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+                   (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+        };
+        EXPECT_EQ(number(16), 253u * scale);  // the header's width and height
+        EXPECT_EQ(number(20), 400u * scale);
     }
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The demo: renders a test signal of its own through each factory program
 # with pulsewane-render and writes, into DEMO_DIR, one WAV and one envelope
-# plot per program (and a picture of the editor face when the build has the
-# face tool), then prints the table of programs, rates and files.
+# plot per program (and a picture of the editor face at 2x when the build
+# has the face tool), screenshots of the editor at 1x and 2x on a private X
+# server (screenshots.sh, when the build has the preview), then prints the
+# table of programs, rates and files.
 #
 #   tools/demo/run_demo.sh BUILD_DIR DEMO_DIR      (./build.sh demo runs it)
 set -euo pipefail
@@ -60,6 +62,10 @@ for ((n = 0; n < count; n++)); do
   fi
   rows+=("$(printf '%-3s %-15s %11s %10s   %s' "$n" "$name" "$tremolo" "$panner" "$files")")
 done
+
+if [ -x "$build/pulsewane-preview" ]; then
+  "$(dirname "$0")/screenshots.sh" "$build" "$out"
+fi
 
 echo
 echo "Rendered into $out/:"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Screenshots of the editor at both scales, as a host shows it: a private
+# Xvfb, pulsewane-preview with --scale 1 and --scale 2, the pointer resting
+# on the tremolo speed knob so that its caption reads the speed, and
+# ImageMagick's import of the host's window. Writes editor-scale1.png
+# (253 x 400) and editor-scale2.png (506 x 800) into DEMO_DIR.
+#
+#   tools/demo/screenshots.sh BUILD_DIR DEMO_DIR      (run_demo.sh runs it)
+set -euo pipefail
+
+build=${1:-build}
+out=${2:-demo}
+preview=$build/pulsewane-preview
+for tool in Xvfb xdotool import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "screenshots.sh: $tool is missing (./build.sh demo installs it)" >&2
+    exit 1
+  fi
+done
+if [ ! -x "$preview" ]; then
+  echo "screenshots.sh: $preview is not built" >&2
+  exit 1
+fi
+mkdir -p "$out"
+
+# Xvfb picks a free display and writes its number once it takes clients;
+# its process id comes down the same pipe, in either order.
+exec {serverfd}< <(Xvfb -displayfd 1 -screen 0 1024x1024x24 -nolisten tcp 2>/dev/null &
+                   echo "pid $!")
+xvfb="" number=""
+while [ -z "$xvfb" ] || [ -z "$number" ]; do
+  read -r line <&"$serverfd" || { echo "screenshots.sh: Xvfb did not start" >&2; exit 1; }
+  case $line in
+    pid\ *) xvfb=${line#pid } ;;
+    *) number=$line ;;
+  esac
+done
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+export DISPLAY=:$number
+
+for scale in 1 2; do
+  "$preview" --scale "$scale" --seconds 2.5 &
+  shown=$!
+  window=""
+  for _ in $(seq 40); do
+    window=$(xdotool search --name "Pulsewane preview" 2>/dev/null | head -n1) || true
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    echo "screenshots.sh: the preview showed no window" >&2
+    exit 1
+  fi
+  # The tremolo speed knob's middle: 69, 248 points from the top-left.
+  xdotool mousemove --window "$window" $((69 * scale)) $((248 * scale))
+  sleep 1
+  import -window "$window" "png:$out/editor-scale$scale.png"
+  xdotool mousemove 0 0
+  wait "$shown"
+  echo "Editor at ${scale}x: $out/editor-scale$scale.png"
+done
