@@ -61,8 +61,9 @@ void ControlPoint10::drawRect(tk::Rect dirtyRect) {
 }
 
 void ControlPoint10::mouseDown(const tk::Event& event) {
-    if (event.clickCount() >= 2) {
-        _doubleClickPress = true;
+    // Set on every press: a release that never came leaves nothing behind.
+    _doubleClickPress = event.clickCount() >= 2;
+    if (_doubleClickPress) {
         if (_delegate) _delegate->knobDoubleClicked(superview());
         return;
     }

@@ -1,11 +1,11 @@
 // The strip over a knob's caption that shows the knob's value instead of its
-// name while the knob is held or the pointer rests on it. With no text it
-// draws nothing, so the panel's printed caption shows through; with a text it
-// covers the caption with the face's colour and writes the text centred, on
-// the caption's own baseline, in the accent colour. The text is drawn live at
-// the window's scale, so it is as sharp at 2x as at 1x. Takes no mouse events
-// of its own: they pass to what lies beneath only in the sense that it does
-// nothing with them. Setting the text marks the strip for redrawing.
+// name while the knob is held or the pointer rests on it (the controller
+// sets the text). With no text it draws nothing, so the panel's printed
+// caption shows through; with a text it covers the caption with the face's
+// colour and writes the text centred on the caption's own baseline, in the
+// accent colour. The text is drawn live at the window's scale, so it is as
+// sharp at 2x as at 1x. It does nothing with the mouse. Setting a new text
+// marks the strip for redrawing.
 #pragma once
 
 #include "toolkit/toolkit.h"
