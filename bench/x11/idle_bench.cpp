@@ -7,9 +7,12 @@
 //
 //   IdleAt25Hz       one iteration = one second of idling at 25 Hz; the time
 //                    reported is the CPU time of that second, and the
-//                    counter core_percent its share of a core (target < 1).
+//                    counter core_percent its share of a core (target < 1
+//                    at 1x; at 2x the pass has four times the pixels).
 //   IdleBackToBack   one iteration = one idle, nothing in between: the cost
 //                    of one pump with its display pass.
+// Each at the face's scale 1 and 2 (the argument), told by the host as
+// Carla tells it.
 #include "tests/x11/XServer.h"
 #include "tools/preview/EditorHost.h"
 #include "tools/preview/HostWindow.h"
@@ -29,11 +32,18 @@ double processCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// One editor open in a host window for the whole program.
+// One X server for the whole program, tall enough for the face at 2x.
+XServer& server() {
+    static XServer instance(1024, 1024);
+    return instance;
+}
+
+// One editor open in a host window at a scale, for the whole program.
 struct OpenEditor {
-    OpenEditor()
+    explicit OpenEditor(int scale)
         : host(EditorHost::load(PULSEWANE_PLUGIN_PATH)),
           window(std::make_unique<HostWindow>(0, 0, 300, 200, "host")) {
+        host->sendScaleFactor(static_cast<float>(scale));
         host->openEditor(window->handle(), window->display());
         // The first passes decode and scale the images: not the resting cost.
         for (int i = 0; i < 10; ++i) {
@@ -43,18 +53,25 @@ struct OpenEditor {
     }
     ~OpenEditor() { host->closeEditor(); }
 
-    XServer server;  // first: DISPLAY must name it before anything connects
     std::unique_ptr<EditorHost> host;
     std::unique_ptr<HostWindow> window;
 };
 
-OpenEditor& editor() {
-    static OpenEditor open;
-    return open;
+// Only one open at a time: an idle pumps every face of the module.
+OpenEditor& editor(int scale) {
+    server();  // first: DISPLAY must name it before anything connects
+    static std::unique_ptr<OpenEditor> open;
+    static int openScale = 0;
+    if (openScale != scale) {
+        open.reset();
+        open = std::make_unique<OpenEditor>(scale);
+        openScale = scale;
+    }
+    return *open;
 }
 
 void IdleAt25Hz(benchmark::State& state) {
-    auto& open = editor();
+    auto& open = editor(static_cast<int>(state.range(0)));
     constexpr auto kPeriod = std::chrono::milliseconds(40);
     double cpuTotal = 0, wallTotal = 0;
     for (auto _ : state) {
@@ -74,13 +91,13 @@ void IdleAt25Hz(benchmark::State& state) {
     }
     state.counters["core_percent"] = wallTotal > 0 ? 100.0 * cpuTotal / wallTotal : 0;
 }
-BENCHMARK(IdleAt25Hz)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleAt25Hz)->Arg(1)->Arg(2)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void IdleBackToBack(benchmark::State& state) {
-    auto& open = editor();
+    auto& open = editor(static_cast<int>(state.range(0)));
     for (auto _ : state) open.host->idleEditor();
 }
-BENCHMARK(IdleBackToBack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IdleBackToBack)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
