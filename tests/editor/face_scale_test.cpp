@@ -163,4 +163,44 @@ TEST_F(EditorScaleTest, WithoutTheHostsWordTheEnvironmentThenXftDpiDecide) {
     }
 }
 
+// The pixel at (x, y) of an image, counted from its top-left corner.
+uint32_t pixel(cairo_surface_t* s, int x, int y) {
+    cairo_surface_flush(s);
+    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+// How many pixels of a square of `image` at (left, top) of `face` differ.
+int differing(cairo_surface_t* face, int left, int top, cairo_surface_t* image) {
+    int count = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(image); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(image); ++x)
+            if (pixel(face, left + x, top + y) != pixel(image, x, y)) ++count;
+    return count;
+}
+
+TEST_F(EditorScaleTest, AtTwoThePicturesAreShownPixelForPixel) {
+    synth->setProgram(9);  // Rotary: depth 0.834999, so the knob shows frame 105
+    editor().open(nullptr);
+    cairo_surface_t* face = tk::renderView(*view(), 2.0);
+    ASSERT_EQ(cairo_image_surface_get_width(face), 506);
+    tk::Bundle bundle = tk::Bundle::bundleWithPath(PULSEWANE_TEST_BUNDLE);
+    cairo_surface_t* panel =
+        cairo_image_surface_create_from_png(bundle.pathForImageResource("tremolobk").c_str());
+    cairo_surface_t* knob =
+        cairo_image_surface_create_from_png(bundle.pathForResource("knob105", "png").c_str());
+    // The header, where nothing lies over the panel: 506 x 200 pixels.
+    cairo_surface_t* header = cairo_surface_create_for_rectangle(panel, 0, 0, 506, 200);
+    cairo_surface_t* headerImage = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 506, 200);
+    cairo_t* cr = cairo_create(headerImage);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, header, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    EXPECT_EQ(differing(face, 0, 0, headerImage), 0);
+    // The tremolo depth knob (48, top 150) at 96 x 96.
+    EXPECT_EQ(differing(face, 96, 300, knob), 0);
+    for (auto* s : {headerImage, header, knob, panel, face}) cairo_surface_destroy(s);
+}
+
 }  // namespace
