@@ -39,23 +39,29 @@ trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 export DISPLAY=:$number
 
 for scale in 1 2; do
-  "$preview" --scale "$scale" --seconds 2.5 &
+  # Ended below once the screenshot is taken; the limit is for a script
+  # that stops in between.
+  "$preview" --scale "$scale" --seconds 60 &
   shown=$!
-  window=""
-  for _ in $(seq 40); do
-    window=$(xdotool search --name "Pulsewane preview" 2>/dev/null | head -n1) || true
-    [ -n "$window" ] && break
+  # The host shows its window before it opens the editor, which enlarges
+  # it to the face; an instrumented build may take a while to get there.
+  face="$((253 * scale))x$((400 * scale))"
+  window="" size=""
+  for _ in $(seq 300); do
+    [ -n "$window" ] || window=$(xdotool search --name "Pulsewane preview" 2>/dev/null | head -n1) || true
+    [ -n "$window" ] && size=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
+    [ "$size" = "$face" ] && break
     sleep 0.1
   done
-  if [ -z "$window" ]; then
-    echo "screenshots.sh: the preview showed no window" >&2
+  if [ "$size" != "$face" ]; then
+    echo "screenshots.sh: the preview showed no editor at ${scale}x" >&2
     exit 1
   fi
   # The tremolo speed knob's middle: 69, 248 points from the top-left.
   xdotool mousemove --window "$window" $((69 * scale)) $((248 * scale))
-  sleep 1
+  sleep 1.5
   import -window "$window" "png:$out/editor-scale$scale.png"
-  xdotool mousemove 0 0
-  wait "$shown"
+  kill "$shown"
+  wait "$shown" || true
   echo "Editor at ${scale}x: $out/editor-scale$scale.png"
 done
