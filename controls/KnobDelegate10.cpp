@@ -175,6 +175,8 @@ void KnobDelegate10::updateControllers(int32_t index, float value) {
 }
 
 void KnobDelegate10::updateGroupButtons(int32_t code) {
+    if (EditedEffect* effect = MainView->getEffect(); effect && !effect->rateButtonsTakeClicks())
+        return;
     setRateButtons(0);
     if (auto* button = buttonForCode(code)) {
         MainView->updateParameters(kSampleRate, static_cast<float>(code));

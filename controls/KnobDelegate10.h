@@ -51,7 +51,8 @@ public:
     void knobGestureEnded(tk::View* object) override;
     // The effect reported a change: a knob for 0..4, the rate buttons for 5.
     void updateControllers(int32_t index, float value);
-    // A rate button was clicked with its code: the group follows, 5 is sent.
+    // A rate button was clicked with its code: the group follows, 5 is sent
+    // (nothing, where the edited effect's rate buttons take no clicks).
     void updateGroupButtons(int32_t code) override;
 
     // The controls, for the editor's tools and tests.

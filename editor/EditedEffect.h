@@ -22,4 +22,7 @@ public:
     // two are one gesture (a host records automation from them).
     virtual void beginGesture(int32_t index) = 0;
     virtual void endGesture(int32_t index) = 0;
+    // Whether a click on a sample-rate button picks that rate. An edition
+    // whose rate is the host's only shows it.
+    virtual bool rateButtonsTakeClicks() { return true; }
 };

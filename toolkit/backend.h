@@ -66,6 +66,11 @@ public:
     // Delivers the input that is waiting, through Window::sendMouseEvent,
     // and marks exposed content with setNeedsDisplay. Never blocks.
     virtual void dispatchEvents() {}
+    // What holdEventSource (toolkit.h) answers.
+    virtual std::shared_ptr<void> holdEventSource(int* descriptor) {
+        *descriptor = -1;
+        return nullptr;
+    }
 
 protected:
     // For adoptForeignParent: a window whose native side is given (e.g. the

@@ -373,6 +373,12 @@ void* handleForView(View& view);
 // pass over every visible window that has marked views.
 void pumpEvents();
 
+// For hosts that run the pump when a descriptor becomes readable instead of
+// (or besides) on a timer: the connection the pump reads, held open for as
+// long as the answer lives, and its file descriptor in `descriptor`. Null
+// and -1 when the backend reads none (offscreen, no display).
+std::shared_ptr<void> holdEventSource(int* descriptor);
+
 // Draws a view tree outside any window into a new ARGB image surface, at
 // `scale` pixels per point (the caller destroys it). Used by tools and tests.
 cairo_surface_t* renderView(View& root, double scale);

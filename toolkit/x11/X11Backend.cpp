@@ -93,4 +93,10 @@ void X11Backend::dispatchEvents() {
     }
 }
 
+std::shared_ptr<void> X11Backend::holdEventSource(int* descriptor) {
+    auto connection = Connection::shared();
+    *descriptor = connection ? ConnectionNumber(connection->display()) : -1;
+    return connection;
+}
+
 }  // namespace tk::x11

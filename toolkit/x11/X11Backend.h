@@ -24,6 +24,8 @@ public:
     ViewPtr adoptForeignParent(void* handle) override;
     // Drains the calling thread's connection without blocking.
     void dispatchEvents() override;
+    // The calling thread's connection (opened if need be) and its descriptor.
+    std::shared_ptr<void> holdEventSource(int* descriptor) override;
 
     // For native windows: the platform changed a window's frame.
     static void platformResized(Window& window, Rect frame) { takeFrameFromPlatform(window, frame); }
