@@ -3,6 +3,7 @@
 #   ./build.sh demo   install what is missing, build, render the demo into demo/
 #   ./build.sh test   install what is missing, build and run every test
 #                     (release, AddressSanitizer+UBSan and ThreadSanitizer builds)
+#   ./build.sh install  build, then install the CLAP edition into ~/.clap
 # and, for developers, ./build.sh bench (the benchmarks of the release build).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -12,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libx11-dev libsndfile1-dev fonts-dejavu-core
   xvfb xdotool x11-apps x11-utils imagemagick
-  ardour
+  ardour qtractor
   clang libclang-rt-14-dev
 )
 
@@ -64,6 +65,14 @@ case "$cmd" in
     fi
     echo "All test configurations passed."
     ;;
+  install)
+    install_missing
+    build build
+    # CLAP hosts search ~/.clap (recursively) for *.clap files.
+    mkdir -p "$HOME/.clap"
+    install -m 0755 build/Pulsewane.clap "$HOME/.clap/Pulsewane.clap"
+    echo "Installed $HOME/.clap/Pulsewane.clap"
+    ;;
   bench)
     install_missing
     build build
@@ -71,7 +80,7 @@ case "$cmd" in
     build/bench/pulsewane-bench "$@"
     ;;
   *)
-    echo "usage: ./build.sh demo | test | bench" >&2
+    echo "usage: ./build.sh demo | test | install | bench" >&2
     exit 2
     ;;
 esac
