@@ -161,7 +161,11 @@ void TestHost::runTimersAndDescriptors(const clap_plugin_t* plugin) {
 
 std::unique_ptr<Instance> Instance::create(const ClapModule& module, TestHost& host, std::string* why,
                                            const char* id) {
-    const clap_plugin_factory_t* factory = module.pluginFactory();
+    return create(module.pluginFactory(), host, why, id);
+}
+
+std::unique_ptr<Instance> Instance::create(const clap_plugin_factory_t* factory, TestHost& host,
+                                           std::string* why, const char* id) {
     if (!factory) {
         if (why) *why = "no plug-in factory";
         return nullptr;
@@ -186,8 +190,9 @@ Instance::~Instance() {
 }
 
 bool Instance::activate(double rate, uint32_t minFrames, uint32_t maxFrames) {
-    active = record->activate(record, rate, minFrames, maxFrames);
-    return active;
+    bool ok = record->activate(record, rate, minFrames, maxFrames);
+    if (ok) active = true;
+    return ok;
 }
 
 void Instance::deactivate() {
@@ -197,8 +202,9 @@ void Instance::deactivate() {
 }
 
 bool Instance::startProcessing() {
-    processing = record->start_processing(record);
-    return processing;
+    bool ok = record->start_processing(record);
+    if (ok) processing = true;
+    return ok;
 }
 
 void Instance::stopProcessing() {
@@ -206,10 +212,16 @@ void Instance::stopProcessing() {
     processing = false;
 }
 
+namespace {
+
+// Made before any block, so that none is made inside a real-time check.
+const EventList none;
+const OutputEvents discard;
+
+}  // namespace
+
 int32_t Instance::process(float* const in[2], float* const out[2], uint32_t frames,
                           const clap_input_events_t* events, const clap_output_events_t* outEvents) {
-    static const EventList none;
-    static const OutputEvents discard;
     clap_audio_buffer_t input{const_cast<float**>(in), nullptr, 2, 0, 0};
     clap_audio_buffer_t output{const_cast<float**>(out), nullptr, 2, 0, 0};
     clap_process_t block{-1,        frames,  nullptr, &input, &output, 1, 1,

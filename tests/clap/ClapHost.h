@@ -109,6 +109,10 @@ public:
     static std::unique_ptr<Instance> create(const ClapModule& module, TestHost& host,
                                             std::string* why = nullptr,
                                             const char* id = "com.brennick-music.pulsewane");
+    // The same from a factory record (a plug-in linked in, for the fuzzer).
+    static std::unique_ptr<Instance> create(const clap_plugin_factory_t* factory, TestHost& host,
+                                            std::string* why = nullptr,
+                                            const char* id = "com.brennick-music.pulsewane");
     ~Instance();
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
