@@ -13,7 +13,10 @@ namespace claptest {
 std::unique_ptr<ClapModule> ClapModule::load(const std::string& path, std::string& error) {
     std::unique_ptr<ClapModule> module(new ClapModule());
     module->filePath = path;
-    module->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after dlclose: pixman (which cairo pulls in) allocates in
+    // its initialisers and never frees, which LeakSanitizer reports as soon
+    // as the library is unmapped.
+    module->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!module->handle) {
         const char* why = dlerror();
         error = "dlopen " + path + ": " + (why ? why : "?");
@@ -310,6 +313,7 @@ int64_t MemoryOStream::write(const clap_ostream_t* stream, const void* buffer, u
     if (self->takeNothing) return 0;
     uint64_t n = std::min(size, self->chunk);
     if (self->failAt >= 0 && self->bytes.size() + n > static_cast<uint64_t>(self->failAt)) return -1;
+    if (n == 0) return 0;
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     self->bytes.insert(self->bytes.end(), bytes, bytes + n);
     return static_cast<int64_t>(n);
@@ -319,6 +323,7 @@ int64_t MemoryIStream::read(const clap_istream_t* stream, void* buffer, uint64_t
     auto* self = static_cast<MemoryIStream*>(stream->ctx);
     uint64_t n = std::min({size, self->chunk, self->bytes.size() - self->at});
     if (self->failAt >= 0 && self->at + n > static_cast<uint64_t>(self->failAt)) return -1;
+    if (n == 0) return 0;
     std::memcpy(buffer, self->bytes.data() + self->at, n);
     self->at += n;
     return static_cast<int64_t>(n);

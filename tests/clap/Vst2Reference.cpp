@@ -15,7 +15,8 @@ intptr_t host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
 }  // namespace
 
 Vst2Reference::Vst2Reference(const std::string& path) {
-    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after dlclose, as the CLAP module is (ClapHost.cpp says why).
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) throw std::runtime_error("cannot load " + path);
     auto entry = reinterpret_cast<AEffect* (*)(HostCallback)>(dlsym(handle, "VSTPluginMain"));
     effect = entry ? entry(host) : nullptr;
