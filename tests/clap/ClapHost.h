@@ -100,7 +100,6 @@ public:
 private:
     HostOffers offered;
     clap_host_t record;
-    clap_id nextTimer = 0;
 };
 
 class Instance {

@@ -96,7 +96,8 @@ void checkClapProcessing(ClapContext& context, Result& result) {
             result.expect(inPlace.guardIntact(int32_t(count)),
                           std::string("in place: written past the block's frames, ") + where);
             int32_t first = -1;
-            result.expect(sameBits(inPlace, separate, count, &first),
+            const bool same = sameBits(inPlace, separate, count, &first);
+            result.expect(same,
                           "in-place output differs from separate buffers at frame " + std::to_string(first) +
                               ", " + where);
             frames += 2 * int64_t(count);
@@ -181,7 +182,8 @@ void checkClapEvents(ClapContext& context, Result& result) {
                        "activate refused"))
         return;
     StereoBuffer input(2048), inputCopy(2048), outA(2048), outB(2048);
-    float shadow[kKnobs] = {0.634999f, 0.174999f, 0.0f, 0.0f, 1.0f};
+    float shadow[kKnobs];
+    for (uint32_t i = 0; i < kKnobs; ++i) shadow[i] = float(a->value(i));
     int64_t events = 0, changes = 0, outOfOrder = 0, pastEnd = 0;
     for (int round = 0; round < rounds && result.failureTotal() < 20; ++round) {
         const uint32_t frames = std::uniform_int_distribution<uint32_t>(1, 2048)(rng);
@@ -226,7 +228,8 @@ void checkClapEvents(ClapContext& context, Result& result) {
             b->process(src, dst, frames - done);
         }
         int32_t first = -1;
-        result.expect(sameBits(outA, outB, frames, &first),
+        const bool same = sameBits(outA, outB, frames, &first);
+        result.expect(same,
                       "round " + std::to_string(round) + ": the events were not applied at their frames (first "
                       "difference at frame " + std::to_string(first) + " of " + std::to_string(frames) + ")");
         result.expect(outA.guardZoneIntact(int32_t(frames)), "written past the block, round " + std::to_string(round));

@@ -78,7 +78,8 @@ void checkClapRealtime(ClapContext& context, Result& result) {
         if (!in) return;
         auto* presets = in->extension<clap_plugin_preset_load_t>(CLAP_EXT_PRESET_LOAD);
         std::string key = std::to_string(program);
-        presets->from_location(in->plugin(), CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, key.c_str());
+        if (presets)
+            presets->from_location(in->plugin(), CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, key.c_str());
         if (!result.expect(in->activate(44100.0, 1, 8192) && in->startProcessing(), "activate refused")) return;
         for (int round = 0; round < 4; ++round)
             for (uint32_t frames : sizes) {
