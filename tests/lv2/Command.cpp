@@ -53,8 +53,10 @@ CommandResult runCommand(const std::vector<std::string>& args,
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
         bool replaced = false;
-        for (const auto& own : environment)
-            if (entry.compare(0, own.find('=') + 1, own, 0, own.find('=') + 1) == 0) replaced = true;
+        for (const auto& own : environment) {
+            size_t name = own.find('=') + 1;  // "NAME=" compared
+            if (entry.compare(0, name, own, 0, name) == 0) replaced = true;
+        }
         if (!replaced) envStorage.push_back(entry);
     }
     envStorage.insert(envStorage.end(), environment.begin(), environment.end());

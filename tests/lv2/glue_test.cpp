@@ -28,25 +28,27 @@ struct Knobs {
 
 Knobs programKnobs(int32_t program) {
     Knobs knobs;
-    for (int32_t k = 0; k < kNumKnobParams; ++k) knobs.value[k] = kFactoryPrograms[program].value(k);
+    for (int32_t k = 0; k < kNumKnobParams; ++k)
+        knobs.value[k] = kFactoryPrograms[program].value(k);
     return knobs;
 }
 
 const Knobs kRotary = programKnobs(9);
 
-// What the VST 2 edition makes of `input` with rate code `code`, the knobs
-// of each part applied before it.
-Audio vst2Output(const std::vector<Audio>& parts, int32_t code, const std::vector<Knobs>& knobs) {
+// What the VST 2 edition makes of `segments` in a row with rate code `code`,
+// the knobs of each applied before it.
+Audio vst2Output(const std::vector<Audio>& segments, int32_t code,
+                 const std::vector<Knobs>& knobs) {
     ReferenceHost reference;
     reference.setParameter(kRateParameter, static_cast<float>(code));
     Audio output;
     output.channels.resize(2);
-    for (size_t p = 0; p < parts.size(); ++p) {
+    for (size_t p = 0; p < segments.size(); ++p) {
         for (int32_t k = 0; k < kNumKnobParams; ++k) reference.setParameter(k, knobs[p].value[k]);
-        Audio part = reference.process(parts[p], 512);
+        Audio segment = reference.process(segments[p], 512);
         for (int c = 0; c < 2; ++c)
-            output.channels[c].insert(output.channels[c].end(), part.channels[c].begin(),
-                                      part.channels[c].end());
+            output.channels[c].insert(output.channels[c].end(), segment.channels[c].begin(),
+                                      segment.channels[c].end());
     }
     return output;
 }
@@ -79,7 +81,8 @@ void runFresh(DspInstance& plugin, const Audio& input, Audio& output, size_t sta
     plugin.connect(kPortRateCode, &rateCode);
     plugin.run(static_cast<uint32_t>(frames));
     for (uint32_t port = 0; port < kNumPorts; ++port) plugin.connect(port, nullptr);
-    for (int c = 0; c < 2; ++c) std::copy(out[c].begin(), out[c].end(), output.channels[c].begin() + start);
+    for (int c = 0; c < 2; ++c)
+        std::copy(out[c].begin(), out[c].end(), output.channels[c].begin() + start);
 }
 
 // Blocks of changing sizes, the last one shorter.
@@ -191,7 +194,8 @@ const Habit kHabits[] = {
          plugin.activate();
          Audio output = silentLike(input);
          Knobs storage = kRotary;
-         for (int32_t k = 0; k < kNumKnobParams; ++k) plugin.connect(knobPort(k), &storage.value[k]);
+         for (int32_t k = 0; k < kNumKnobParams; ++k)
+             plugin.connect(knobPort(k), &storage.value[k]);
          bool first = true;
          inBlocks(input.frames(), [&](size_t start, size_t frames) {
              std::vector<float> in[2] = {
@@ -274,22 +278,22 @@ protected:
 
 TEST_P(Lv2HostileValues, SaturateAsTheVst2EditionDoes) {
     const Knobs& hostile = GetParam().knobs;
-    std::vector<Audio> parts = {noise(2, 48000, 6000, 7), noise(2, 48000, 6000, 8)};
+    std::vector<Audio> segments = {noise(2, 48000, 6000, 7), noise(2, 48000, 6000, 8)};
     DspInstance plugin(module, 48000);
     ASSERT_TRUE(plugin.valid());
     plugin.activate();
     Audio output;
     output.channels.resize(2);
-    for (size_t p = 0; p < parts.size(); ++p) {
-        Audio part = silentLike(parts[p]);
-        inBlocks(part.frames(), [&](size_t start, size_t frames) {
-            runFresh(plugin, parts[p], part, start, frames, p == 0 ? hostile : kRotary);
+    for (size_t p = 0; p < segments.size(); ++p) {
+        Audio segment = silentLike(segments[p]);
+        inBlocks(segment.frames(), [&](size_t start, size_t frames) {
+            runFresh(plugin, segments[p], segment, start, frames, p == 0 ? hostile : kRotary);
         });
         for (int c = 0; c < 2; ++c)
-            output.channels[c].insert(output.channels[c].end(), part.channels[c].begin(),
-                                      part.channels[c].end());
+            output.channels[c].insert(output.channels[c].end(), segment.channels[c].begin(),
+                                      segment.channels[c].end());
     }
-    EXPECT_TRUE(sameAudio(output, vst2Output(parts, 8, {hostile, kRotary})));
+    EXPECT_TRUE(sameAudio(output, vst2Output(segments, 8, {hostile, kRotary})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Lv2HostileValues, ::testing::ValuesIn(kHostile));
@@ -343,7 +347,8 @@ TEST_P(Lv2Rates, InstanceFactorAndCode) {
         for (size_t i = 0; i < input.frames(); ++i) {
             float out = output.channels[c][i], in = input.channels[c][i];
             ASSERT_TRUE(std::isfinite(out)) << "channel " << c << " frame " << i;
-            ASSERT_LE(std::fabs(out), std::fabs(in) * 1.000001f) << "channel " << c << " frame " << i;
+            ASSERT_LE(std::fabs(out), std::fabs(in) * 1.000001f)
+                << "channel " << c << " frame " << i;
         }
 }
 

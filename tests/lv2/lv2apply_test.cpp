@@ -62,7 +62,8 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.sampleRate << " Hz, " << (c.program < 0 ? "defaults" : kFactoryPrograms[c.program].name);
+    *out << c.sampleRate << " Hz, "
+         << (c.program < 0 ? "defaults" : kFactoryPrograms[c.program].name);
 }
 
 class Lv2Apply : public ::testing::TestWithParam<Case> {

@@ -42,9 +42,10 @@ CommandResult run(const std::vector<std::string>& args, const std::vector<std::s
 // lilv reports every folder of LV2_PATH that is no bundle; only what it says
 // about ours is a fault.
 std::string ourComplaints(const std::string& err, const std::string& bundle = kBundle) {
+    const std::string name = fs::path(bundle).filename().string();
     std::string ours;
     for (const std::string& line : linesOf(err))
-        if (line.find(fs::path(bundle).filename().string()) != std::string::npos) ours += line + "\n";
+        if (line.find(name) != std::string::npos) ours += line + "\n";
     return ours;
 }
 
@@ -208,7 +209,8 @@ TEST(Install, BothBundlesLandWhereHostsLook) {
     EXPECT_TRUE(fs::exists(home.path() + "/.vst/Pulsewane.vst/Contents/x86_64-linux/Pulsewane.so"));
     EXPECT_TRUE(fs::exists(home.path() + "/.vst/Pulsewane.vst/Contents/Resources/tremolobk.png"));
 
-    CommandResult found = run({"lv2info", PULSEWANE_LV2_URI}, {"LV2_PATH=" + home.path() + "/.lv2"});
+    CommandResult found =
+        run({"lv2info", PULSEWANE_LV2_URI}, {"LV2_PATH=" + home.path() + "/.lv2"});
     EXPECT_EQ(found.exitCode, 0) << found.err;
     EXPECT_NE(found.out.find("Binary:            file://" + lv2 + "/"), std::string::npos)
         << found.out;
