@@ -405,6 +405,22 @@ TEST_F(Lv2UiTest, WithoutAParentItOpensAWindowOfItsOwn) {
     XCloseDisplay(d);
 }
 
+TEST_F(Lv2UiTest, ThePicturesComeFromTheBundlePathTheHostGives) {
+    // The module alone, outside any bundle: only the host's path leads to
+    // the pictures.
+    std::filesystem::path loose = std::filesystem::path(PULSEWANE_TEST_SCRATCH_DIR) / "loose-ui";
+    std::filesystem::create_directories(loose);
+    std::filesystem::copy_file(PULSEWANE_LV2_UI_MODULE, loose / "pulsewane_ui.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    host.reset();
+    host = std::make_unique<Lv2UiHost>((loose / "pulsewane_ui.so").string(),
+                                       PULSEWANE_LV2_BUNDLE_DIR "/");
+    ASSERT_TRUE(host->instantiate(window->id(), {}));
+    sendAll(start);
+    idleFor(120, idle);
+    checkScreen("lv2-ui-loose-module", start);
+}
+
 TEST_F(Lv2UiTest, ParentsThatAreNoWindowAndOtherPluginsGetNoUi) {
     EXPECT_FALSE(host->instantiate(0x1FFFFFF0, {}));
     EXPECT_FALSE(host->instantiate(window->id(), {}, "urn:someone-else:plugin"));
