@@ -195,6 +195,15 @@ TEST_F(Lv2UiTest, EmbedsAFixedSizeChildAndShowsTheHostsValues) {
     checkScreen("lv2-ui-open", start);
     // Showing values writes nothing back.
     EXPECT_TRUE(writes().empty());
+
+    // The host grows its window (a plug fitted to its socket): the face
+    // keeps its size.
+    XResizeWindow(d, window->id(), 400, 500);
+    XSync(d, False);
+    idleFor(80, idle);
+    child = geometryOf(d, host->widget());
+    EXPECT_EQ(child.width, 253);
+    EXPECT_EQ(child.height, 400);
 }
 
 TEST_F(Lv2UiTest, APresetMovesTheKnobsAtTheNextIdle) {
