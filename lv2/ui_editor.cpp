@@ -68,9 +68,9 @@ bool Lv2Editor::openOwnWindow() {
     if (!screen) return false;
     tk::Rect area = screen->frame();
     // Centred, on whole points.
-    tk::Rect content{static_cast<float>(static_cast<int32_t>(area.x + (area.width - kFaceWidth) / 2)),
-                     static_cast<float>(static_cast<int32_t>(area.y + (area.height - kFaceHeight) / 2)),
-                     kFaceWidth, kFaceHeight};
+    auto whole = [](float v) { return static_cast<float>(static_cast<int32_t>(v)); };
+    tk::Rect content{whole(area.x + (area.width - kFaceWidth) / 2),
+                     whole(area.y + (area.height - kFaceHeight) / 2), kFaceWidth, kFaceHeight};
     auto window =
         tk::Window::create(content, kOwnWindowStyle, tk::BackingStoreBuffered, true, screen);
     if (window->nativeId() == 0) {

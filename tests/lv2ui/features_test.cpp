@@ -37,7 +37,8 @@ TEST(Lv2UiFeatures, FindsWhatTheHostOffersAndSkipsWhatItLeftEmpty) {
         emptyTouch{LV2_UI__touch, nullptr}, noUri{nullptr, &parentData},
         unknown{"urn:elsewhere:feature", &parentData};
 
-    const LV2_Feature* all[] = {&noUri, &parent, &idle, &resizeF, &touchF, &mapF, &optionsF, &unknown, nullptr};
+    const LV2_Feature* all[] = {&noUri,  &parent,   &idle,    &resizeF, &touchF,
+                                &mapF,   &optionsF, &unknown, nullptr};
     Lv2UiFeatures f = Lv2UiFeatures::parse(all);
     EXPECT_EQ(f.parent, &parentData);
     EXPECT_TRUE(f.idleInterface);

@@ -335,7 +335,8 @@ TEST_F(Lv2UiTest, CleanupAfterTheHostDestroyedItsWindowLeavesNothingAndNoError) 
         }
         EXPECT_EQ(openDescriptors(), descriptorsBefore) << "our X connection is still open";
     }
-    EXPECT_EQ(XSetErrorHandler(countHostError), &countHostError) << "the host's handler was replaced";
+    EXPECT_EQ(XSetErrorHandler(countHostError), &countHostError)
+        << "the host's handler was replaced";
 }
 
 TEST_F(Lv2UiTest, AKnobHeldWhenTheHostClosesEndsItsTouch) {
