@@ -72,11 +72,6 @@ TEST(Lv2EditedEffect, WithoutTouchOrWriteNothingIsCalled) {
 TEST(Lv2EditedEffect, HostValuesReachTheFaceUnlessHeldOrOurOwnEcho) {
     Recorder r;
     Lv2EditedEffect e(&Recorder::write, &r, &r.touch);
-    struct Step {
-        const char* what;
-        float value;
-        bool shown;
-    };
     e.setShownValue(0, 0.3f);
     EXPECT_TRUE(e.takeHostValue(0, 0.3f)) << "an initial value";
     e.setParameter(0, 0.53f);
