@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xdotool x11-apps x11-utils imagemagick
   ardour
   clang libclang-rt-14-dev
+  lv2-dev
 )
 
 install_missing() {

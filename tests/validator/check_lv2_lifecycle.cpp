@@ -67,7 +67,7 @@ void descriptorList(Context& context, Result& result) {
 // Instantiated at `rate`, one block must be clean and report the rate's code.
 void oneCleanBlock(Lv2Player& player, double rate, Result& result) {
     StereoBuffer io(kFrames), copy(kFrames);
-    std::mt19937 rng(static_cast<uint32_t>(rate) + 3);
+    std::mt19937 rng(3);
     for (int b = 0; b < 8; ++b) {
         io.noise(rng, kFrames);
         copy.copyFrom(io, kFrames);

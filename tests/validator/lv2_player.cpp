@@ -27,14 +27,16 @@ void Lv2Player::connectPorts(const float* inL, const float* inR, float* outL, fl
     Slot& s = slots[slot];
     std::memcpy(s.knobs, knobs, sizeof knobs);
     s.rateCode = guardValue();
-    if (mode == Connect::everyRun || !connected) {
-        in->connect(portInLeft, inL);
-        in->connect(portInRight, inR);
-        in->connect(portOutLeft, outL);
-        in->connect(portOutRight, outR);
+    const float* audio[4] = {inL, inR, outL, outR};
+    for (uint32_t port = 0; port < 4; ++port)
+        if (mode == Connect::everyRun || audio[port] != audioConnected[port]) {
+            in->connect(port, audio[port]);
+            audioConnected[port] = audio[port];
+        }
+    if (mode == Connect::everyRun || !controlsConnected) {
         for (uint32_t k = 0; k < kKnobs; ++k) in->connect(portFirstKnob + k, &s.knobs[k]);
         in->connect(portRateCode, &s.rateCode);
-        connected = true;
+        controlsConnected = true;
     }
 }
 

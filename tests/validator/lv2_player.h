@@ -2,7 +2,8 @@
 // values, the rate code the plug-in reports, and each block's audio
 // buffers. Ardour connects every port again before each run (from its
 // process thread); jalv connects them once and writes the values into the
-// same memory between runs. The player does either.
+// same memory between runs (and an audio port again only when its buffer
+// changes). The player does either.
 //
 // Connected every run, the knob values are copied before each run into one
 // of several slots, a different one each time, and the rate-code output is
@@ -35,15 +36,14 @@ public:
 
     // One block: connectPorts, then runConnected. The four buffers may be
     // the same or overlap in any way a host lets them (in place, or all
-    // four on one buffer). Connected once, the first run's buffers serve
-    // every run.
+    // four on one buffer).
     void run(const float* inL, const float* inR, float* outL, float* outR, uint32_t frames) {
         connectPorts(inL, inR, outL, outR);
         runConnected(frames);
     }
     // The host's half of a block before run: the knob values into their
     // slot, the rate-code port set to a guard value, and every port
-    // connected (each time, or the first time only).
+    // connected (each time, or where it is new).
     void connectPorts(const float* inL, const float* inR, float* outL, float* outR);
     void runConnected(uint32_t frames) { in->run(frames); }
 
@@ -65,7 +65,8 @@ private:
     Lv2Player(std::unique_ptr<Lv2Instance> in, Connect connect) : in(std::move(in)), mode(connect) {}
     std::unique_ptr<Lv2Instance> in;
     Connect mode;
-    bool connected = false;
+    const float* audioConnected[4] = {};
+    bool controlsConnected = false;
     float knobs[kKnobs];
     Slot slots[kSlots] = {};
     int slot = 0;

@@ -133,9 +133,11 @@ void ScriptHost::run(uint32_t frames) {
     std::memcpy(memory.knobSlots[knobSlot], knobs, sizeof knobs);
     float& rateCode = memory.rateSlots[knobSlot % 2];
     rateCode = guardValue();
+    // The block and the guard zone behind it, in every buffer.
+    const uint32_t span = frames + StereoBuffer::kGuard;
     for (int b = 0; b < kBuffers; ++b) {
         auto& buffer = memory.buffers[b];
-        for (uint32_t i = 0; i < buffer.size(); ++i) {
+        for (uint32_t i = 0; i < span; ++i) {
             if (i < frames && isInputBuffer(b)) {
                 noiseState = noiseState * 1664525u + 1013904223u;
                 buffer[i] = static_cast<int32_t>(noiseState) / 2147483648.0f;
@@ -143,7 +145,7 @@ void ScriptHost::run(uint32_t frames) {
                 buffer[i] = guardValue();
             }
         }
-        before[b] = buffer;
+        before[b].assign(buffer.begin(), buffer.begin() + span);
     }
     instance->run(frames);
 
@@ -152,7 +154,7 @@ void ScriptHost::run(uint32_t frames) {
     for (int b = 0; b < kBuffers && bad.empty(); ++b) {
         const auto& buffer = memory.buffers[b];
         const bool output = isOutputBuffer(b);
-        for (uint32_t i = output ? frames : 0; i < buffer.size(); ++i)
+        for (uint32_t i = output ? frames : 0; i < span; ++i)
             if (bitsOf(buffer[i]) != bitsOf(before[b][i])) {
                 std::snprintf(text, sizeof text, "run(%u) wrote frame %u of a buffer %s", frames, i,
                               output ? "past the block" : "connected only to an input");

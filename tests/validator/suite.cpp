@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     };
     std::unique_ptr<PluginModule> module;
     if (!context.modulePath.empty()) {
-        module = PluginModule::load(context.modulePath, error);
+        module = PluginModule::load(context.modulePath, error, !lv2Path.empty());
         if (!module) return loadFailed(lv2Path.empty() ? "load" : "load-reference", error);
         context.module = module.get();
     }
