@@ -15,7 +15,8 @@ std::string uiTtl() {
     t += "<" PULSEWANE_LV2_UI_URI ">\n"
          "\ta ui:X11UI ;\n"
          "\tlv2:requiredFeature ui:idleInterface ;\n"
-         "\tlv2:optionalFeature ui:parent , ui:touch , ui:noUserResize , urid:map , opts:options ;\n"
+         "\tlv2:optionalFeature ui:parent , ui:touch , ui:noUserResize , urid:map ,\n"
+         "\t\topts:options ;\n"
          "\tlv2:extensionData ui:idleInterface , ui:showInterface ;\n"
          "\topts:supportedOption ui:scaleFactor ;\n";
     // Input ports reach a UI anyway; the rate code, an output, only when

@@ -2,6 +2,10 @@
 // with editorUpdating around it, and what reaches the controls from the effect.
 #include "EditorFixture.h"
 
+#include "editor/EditedEffect.h"
+
+#include <string>
+
 using namespace editortest;
 
 namespace {
@@ -69,6 +73,40 @@ TEST_F(MainViewTest, AViewWithoutAnEffectBuildsAtZeroAndSendsNothing) {
     EXPECT_TRUE(lone->needsDisplay());
     EXPECT_EQ(c.buttonForCode(8)->imageState(), 1);
     EXPECT_TRUE(synth->calls.empty());
+}
+
+// What the face asks of the effect it edits, in order, as text.
+struct RecordingEdited : EditedEffect {
+    float getParameter(int32_t index) override { return index == kSampleRate ? 7.0f : 0.5f; }
+    void setParameter(int32_t index, float value) override {
+        log.push_back("set " + std::to_string(index) + " " + std::to_string(value));
+    }
+    void beginGesture(int32_t index) override { log.push_back("begin " + std::to_string(index)); }
+    void endGesture(int32_t index) override { log.push_back("end " + std::to_string(index)); }
+    std::vector<std::string> log;
+};
+
+TEST_F(MainViewTest, AKnobDragIsOneGestureOnItsOwnParameter) {
+    RecordingEdited edited;
+    auto face = VossenUiView10::initWithFrame({0, 0, 253, 400}, &edited);
+    face->awakeFromNib();
+    auto window = tk::Window::create({0, 0, 253, 400}, 0, tk::BackingStoreBuffered, true, nullptr);
+    window->setContentView(face);
+    window->makeKeyAndOrderFront(nullptr);
+
+    // The tremolo speed knob (frame 45, 128, 48 x 48) starts at 50; a drag
+    // of 3 points up moves it one step.
+    const tk::Point middle{69, 152};
+    window->sendMouseEvent(tk::EventType::MouseDown, middle);
+    window->sendMouseEvent(tk::EventType::MouseDragged, {middle.x, middle.y + 3});
+    window->sendMouseEvent(tk::EventType::MouseUp, {middle.x, middle.y + 3});
+
+    ASSERT_EQ(edited.log.size(), 7u);
+    EXPECT_EQ(edited.log.front(), "begin 1");
+    EXPECT_EQ(edited.log.back(), "end 1");
+    // The change re-sends all five knobs, the moved one among them.
+    EXPECT_EQ(edited.log[3], "set 1 " + std::to_string(0.51f));
+    window->setContentView(nullptr);
 }
 
 }  // namespace
