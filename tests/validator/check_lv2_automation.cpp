@@ -48,7 +48,8 @@ void checkLv2Automation(Context& context, Result& result) {
         if (!result.expect(reference != nullptr, why + " at " + std::to_string(rate) + " Hz")) continue;
         auto everyRun = Lv2Player::create(*context.lv2, rate, Lv2Player::Connect::everyRun);
         auto once = Lv2Player::create(*context.lv2, rate, Lv2Player::Connect::once);
-        if (!result.expect(everyRun && once, "instantiate answered null at " + std::to_string(rate) + " Hz"))
+        if (!result.expect(everyRun && once,
+                           "instantiate answered null at " + std::to_string(rate) + " Hz"))
             return;
         (expectedRateCode(rate) ? vst2Rates : coreRates) += 1;
         const float wantCode = expectedRateCode(rate);
@@ -75,14 +76,15 @@ void checkLv2Automation(Context& context, Result& result) {
             }
             const int32_t frames = block % 97 == 0 ? block % 2 : size(rng);
             input.noise(rng, frames);
-            reference->process(input.channel(0), input.channel(1), want.channel(0), want.channel(1), frames);
+            reference->process(input.channel(0), input.channel(1), want.channel(0), want.channel(1),
+                               frames);
 
             const bool inPlaceRun = block % 3 == 1;
             StereoBuffer& got = inPlaceRun ? inPlace : everyRunOut;
             if (inPlaceRun) {
                 inPlace.copyFrom(input, frames);
-                everyRun->run(inPlace.channel(0), inPlace.channel(1), inPlace.channel(0), inPlace.channel(1),
-                              frames);
+                everyRun->run(inPlace.channel(0), inPlace.channel(1), inPlace.channel(0),
+                              inPlace.channel(1), frames);
             } else {
                 everyRun->run(input.channel(0), input.channel(1), everyRunOut.channel(0),
                               everyRunOut.channel(1), frames);
@@ -91,13 +93,14 @@ void checkLv2Automation(Context& context, Result& result) {
             once->run(onceIn.channel(0), onceIn.channel(1), onceOut.channel(0), onceOut.channel(1), frames);
             frameCount += frames;
 
-            std::snprintf(where, sizeof where, "rate %.9g Hz, block %d of %d frames, last preset %d (%s)", rate,
-                          block, frames, preset, reference->name().c_str());
+            std::snprintf(where, sizeof where, "rate %.9g Hz, block %d of %d frames, last preset %d (%s)",
+                          rate, block, frames, preset, reference->name().c_str());
             int channel = 0;
             int32_t at = firstDifference(got, want, frames, channel);
             if (at >= 0) {
                 char text[160];
-                std::snprintf(text, sizeof text, "connected every run%s: channel %d frame %d is %.9g, not %.9g, ",
+                std::snprintf(text, sizeof text,
+                              "connected every run%s: channel %d frame %d is %.9g, not %.9g, ",
                               inPlaceRun ? " and in place" : "", channel, at, got.channel(channel)[at],
                               want.channel(channel)[at]);
                 result.fail(text + std::string(where));
@@ -111,8 +114,8 @@ void checkLv2Automation(Context& context, Result& result) {
             }
             for (auto* p : {everyRun.get(), once.get()})
                 result.expect(bitsOf(p->reportedRateCode()) == bitsOf(wantCode),
-                              "the rate-code port reads " + std::to_string(p->reportedRateCode()) + ", not " +
-                                  std::to_string(wantCode) + ", " + where);
+                              "the rate-code port reads " + std::to_string(p->reportedRateCode()) +
+                                  ", not " + std::to_string(wantCode) + ", " + where);
             if (result.failureTotal() > 30) return;
         }
     }

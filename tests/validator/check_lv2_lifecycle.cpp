@@ -30,9 +30,8 @@ namespace {
 constexpr uint32_t kFrames = 64;
 
 // FNV-1a over the output bits of `blocks` blocks of noise from `seed`,
-// in place, with program `program`'s values.
-uint64_t digest(Lv2Player& player, int program, uint32_t seed, int blocks) {
-    StereoBuffer io(kFrames);
+// in place in `io`, with program `program`'s values.
+uint64_t digest(Lv2Player& player, int program, uint32_t seed, int blocks, StereoBuffer& io) {
     std::mt19937 rng(seed);
     float values[kKnobs];
     for (int32_t k = 0; k < kKnobs; ++k) values[k] = kFactoryPrograms[program].value(k);
@@ -45,6 +44,11 @@ uint64_t digest(Lv2Player& player, int program, uint32_t seed, int blocks) {
             for (uint32_t i = 0; i < kFrames; ++i) h = (h ^ bitsOf(io.channel(c)[i])) * 1099511628211ull;
     }
     return h;
+}
+
+uint64_t digest(Lv2Player& player, int program, uint32_t seed, int blocks) {
+    StereoBuffer io(kFrames);
+    return digest(player, program, seed, blocks, io);
 }
 
 void descriptorList(Context& context, Result& result) {
@@ -83,7 +87,8 @@ void oneCleanBlock(Lv2Player& player, double rate, Result& result) {
 void rates(Context& context, Result& result, int& refused) {
     for (double rate : kLv2Rates) {
         auto player = Lv2Player::create(*context.lv2, rate);
-        if (!result.expect(player != nullptr, "instantiate answered null at " + std::to_string(rate) + " Hz"))
+        if (!result.expect(player != nullptr,
+                           "instantiate answered null at " + std::to_string(rate) + " Hz"))
             continue;
         oneCleanBlock(*player, rate, result);
     }
@@ -122,7 +127,8 @@ void features(Context& context, Result& result) {
     char unknownData[64] = {};
     LV2_Feature isLive{LV2_CORE__isLive, nullptr}, mapFeature{LV2_URID__map, &map},
         unmapFeature{LV2_URID__unmap, &unmap}, optionsFeature{LV2_OPTIONS__options, options},
-        bounded{LV2_BUF_SIZE__boundedBlockLength, nullptr}, unknown{"urn:validator:unknown-feature", unknownData};
+        bounded{LV2_BUF_SIZE__boundedBlockLength, nullptr},
+        unknown{"urn:validator:unknown-feature", unknownData};
     const LV2_Feature* const offered[] = {&isLive, &mapFeature, &unmapFeature, &optionsFeature,
                                           &bounded, &unknown, nullptr};
     auto plain = Lv2Player::create(*context.lv2, 48000.0);
@@ -145,7 +151,8 @@ void cycles(Context& context, Result& result, int64_t& growth, int32_t& count) {
             return;
         }
         auto player = Lv2Player::create(*context.lv2, rate);
-        if (!result.expect(player != nullptr, "instantiate answered null in cycle " + std::to_string(n))) return;
+        if (!result.expect(player != nullptr, "instantiate answered null in cycle " + std::to_string(n)))
+            return;
         io.noise(rng, kFrames);
         player->run(io.channel(0), io.channel(1), io.channel(0), io.channel(1), kFrames);
     };
@@ -158,8 +165,8 @@ void cycles(Context& context, Result& result, int64_t& growth, int32_t& count) {
     if (context.sanitizer == Sanitizer::address)
         result.expect(!leaksFoundNow(), "LeakSanitizer found leaks after instantiate/cleanup cycles");
     else if (residentMemoryMeaningful())
-        result.expect(growth <= (1 << 20), "resident memory grew by " + std::to_string(growth) + " bytes over " +
-                                               std::to_string(count) + " cycles");
+        result.expect(growth <= (1 << 20), "resident memory grew by " + std::to_string(growth) +
+                                               " bytes over " + std::to_string(count) + " cycles");
 }
 
 // deactivate then activate: the sound starts afresh, through the ports as
@@ -170,10 +177,11 @@ void restarts(Context& context, Result& result) {
     auto fresh = Lv2Player::create(*context.lv2, 48000.0, Lv2Player::Connect::once);
     auto restarted = Lv2Player::create(*context.lv2, 48000.0, Lv2Player::Connect::once);
     if (!result.expect(fresh && restarted, "instantiate answered null")) return;
-    digest(*restarted, 5, 30, 40);
+    StereoBuffer kept(kFrames);
+    digest(*restarted, 5, 30, 40, kept);
     restarted->instance().deactivate();
     restarted->instance().activate();
-    result.expect(digest(*restarted, 5, 31, 40) == digest(*fresh, 5, 31, 40),
+    result.expect(digest(*restarted, 5, 31, 40, kept) == digest(*fresh, 5, 31, 40),
                   "after deactivate and activate the output differs from a new instance's "
                   "(activate must reset the oscillators)");
 
@@ -202,7 +210,8 @@ void restarts(Context& context, Result& result) {
         for (int c = 0; c < 2; ++c) same &= std::memcmp(io.channel(c), want.channel(c), kFrames * 4) == 0;
     }
     result.expect(same, "ports connected before activate give other output than ports connected after it");
-    result.expect(code == 8.0f, "ports connected before activate: the rate-code port reads " + std::to_string(code));
+    result.expect(code == 8.0f,
+                  "ports connected before activate: the rate-code port reads " + std::to_string(code));
 }
 
 // Instances at different rates at once, each as it sounds alone, with more

@@ -40,7 +40,8 @@ std::string describe(int32_t knob, float value) {
     if (knob == kAllKnobs)
         std::snprintf(text, sizeof text, "every knob port at %.9g [0x%08x]", value, bitsOf(value));
     else
-        std::snprintf(text, sizeof text, "port %u at %.9g [0x%08x]", portFirstKnob + knob, value, bitsOf(value));
+        std::snprintf(text, sizeof text, "port %u at %.9g [0x%08x]", portFirstKnob + knob, value,
+                      bitsOf(value));
     return text;
 }
 
@@ -59,22 +60,25 @@ void checkLv2Parameters(Context& context, Result& result) {
         auto reference = Lv2Reference::forRate(context, rate, why);
         auto player = Lv2Player::create(*context.lv2, rate);
         if (!result.expect(reference != nullptr, why + " at " + std::to_string(rate) + " Hz")) continue;
-        if (!result.expect(player != nullptr, "instantiate answered null at " + std::to_string(rate) + " Hz"))
+        if (!result.expect(player != nullptr,
+                           "instantiate answered null at " + std::to_string(rate) + " Hz"))
             return;
         const float wantCode = expectedRateCode(rate);
         auto block = [&](const std::string& what, bool clean) {
             input.noise(rng, kFrames);
             got.fillGuard();
-            reference->process(input.channel(0), input.channel(1), want.channel(0), want.channel(1), kFrames);
+            reference->process(input.channel(0), input.channel(1), want.channel(0), want.channel(1),
+                               kFrames);
             player->run(input.channel(0), input.channel(1), got.channel(0), got.channel(1), kFrames);
             ++runs;
-            std::string where = what + ", rate " + std::to_string(rate) + " Hz against " + reference->name();
+            std::string where =
+                what + ", rate " + std::to_string(rate) + " Hz against " + reference->name();
             for (int c = 0; c < 2; ++c)
                 for (int32_t i = 0; i < kFrames; ++i)
                     if (bitsOf(got.channel(c)[i]) != bitsOf(want.channel(c)[i])) {
                         char text[120];
-                        std::snprintf(text, sizeof text, "channel %d frame %d is %.9g, not %.9g, after ", c, i,
-                                      got.channel(c)[i], want.channel(c)[i]);
+                        std::snprintf(text, sizeof text, "channel %d frame %d is %.9g, not %.9g, after ", c,
+                                      i, got.channel(c)[i], want.channel(c)[i]);
                         result.fail(text + where);
                         c = 2;
                         break;
@@ -82,8 +86,8 @@ void checkLv2Parameters(Context& context, Result& result) {
             result.expect(got.guardIntact(kFrames), "output written past the block after " + where);
             result.expect(player->knobsIntact(), "run wrote into a control input port after " + where);
             result.expect(bitsOf(player->reportedRateCode()) == bitsOf(wantCode),
-                          "the rate-code port reads " + std::to_string(player->reportedRateCode()) + " after " +
-                              where);
+                          "the rate-code port reads " + std::to_string(player->reportedRateCode()) +
+                              " after " + where);
             if (clean) {
                 std::string fault = outputFault(input, got, kFrames, true);
                 result.expect(fault.empty(), fault + ", after " + where);
@@ -108,12 +112,14 @@ void checkLv2Parameters(Context& context, Result& result) {
             }
             const std::string ports = knob == kAllKnobs ? std::string("every knob port")
                                                         : "port " + std::to_string(portFirstKnob + knob);
-            for (int n = 0; n < 4; ++n) block("the wild values of " + ports + " replaced by values in range", true);
+            for (int n = 0; n < 4; ++n)
+                block("the wild values of " + ports + " replaced by values in range", true);
         }
     }
     char figures[160];
-    std::snprintf(figures, sizeof figures, "%zu values x 6 port rounds x %zu rates, %lld runs compared to the bit",
-                  values.size(), sizeof rates / sizeof rates[0], static_cast<long long>(runs));
+    std::snprintf(figures, sizeof figures,
+                  "%zu values x 6 port rounds x %zu rates, %lld runs compared to the bit", values.size(),
+                  sizeof rates / sizeof rates[0], static_cast<long long>(runs));
     result.figures(figures);
 }
 

@@ -71,7 +71,8 @@ void checkLv2Processing(Context& context, Result& result) {
         auto b = Lv2Player::create(*context.lv2, rate);
         auto c = Lv2Player::create(*context.lv2, rate);
         auto d = Lv2Player::create(*context.lv2, rate);
-        if (!result.expect(a && b && c && d, "instantiate answered null at " + std::to_string(rate) + " Hz"))
+        if (!result.expect(a && b && c && d,
+                           "instantiate answered null at " + std::to_string(rate) + " Hz"))
             return;
         const float wantCode = expectedRateCode(rate);
         float values[kParameters];
@@ -79,13 +80,13 @@ void checkLv2Processing(Context& context, Result& result) {
         sizeCount = static_cast<int32_t>(sizes.size());
         for (size_t block = 0; block < sizes.size(); ++block) {
             const int32_t frames = sizes[block];
-            const int pool = static_cast<int>((block + static_cast<size_t>(runs)) % kPools);
+            const int pool = static_cast<int>(block % kPools);
             if (block % 5 == 0) {
                 randomParameters(rng, values);
                 for (auto* p : {a.get(), b.get(), c.get(), d.get()}) p->setKnobs(values);
             }
-            std::snprintf(where, sizeof where, "rate %.9g Hz, block %zu of %d frames (%s)", rate, block, frames,
-                          describeKnobs(values).c_str());
+            std::snprintf(where, sizeof where, "rate %.9g Hz, block %zu of %d frames (%s)", rate, block,
+                          frames, describeKnobs(values).c_str());
 
             StereoBuffer& input = pools.input[pool];
             StereoBuffer& separate = pools.separate[pool];
@@ -101,15 +102,17 @@ void checkLv2Processing(Context& context, Result& result) {
             result.expect(separate.guardIntact(frames),
                           std::string("output written past the block's frames, ") + where);
             if (frames > 0 && separate.guardIntact(0))
-                result.fail(std::string("run wrote nothing into the output connected for this run (it keeps "
-                                        "a location from an earlier connect_port), ") + where);
+                result.fail(
+                    std::string("run wrote nothing into the output connected for this run (it keeps "
+                                "a location from an earlier connect_port), ") +
+                    where);
             std::string fault = outputFault(inputCopy, separate, frames, true);
             result.expect(fault.empty(), fault + ", " + where);
             result.expect(a->knobsIntact(), std::string("run wrote into a control input port, ") + where);
             float code = a->reportedRateCode();
-            result.expect(bitsOf(code) == bitsOf(wantCode),
-                          "the rate-code port reads " + std::to_string(code) + " after run, not " +
-                              std::to_string(wantCode) + ", " + where);
+            result.expect(bitsOf(code) == bitsOf(wantCode), "the rate-code port reads " +
+                                                                std::to_string(code) + " after run, not " +
+                                                                std::to_string(wantCode) + ", " + where);
 
             StereoBuffer& inPlace = pools.inPlace[pool];
             inPlace.fillGuard();
@@ -138,8 +141,9 @@ void checkLv2Processing(Context& context, Result& result) {
             d->run(twinIn.channel(0), twinIn.channel(1), twinOut.channel(0), twinOut.channel(1), frames);
             fault = outputFault(twinCopy, twinOut, frames, true);
             result.expect(fault.empty(), fault + ", the same input on both channels, " + where);
-            result.expect(one.guardIntact(frames),
-                          std::string("all ports on one buffer: written past the block's frames, ") + where);
+            result.expect(
+                one.guardIntact(frames),
+                std::string("all ports on one buffer: written past the block's frames, ") + where);
             int32_t wrong = -1;
             for (int32_t i = 0; i < frames && wrong < 0; ++i)
                 if (bitsOf(shared[i]) != bitsOf(twinOut.channel(0)[i]) &&
@@ -155,9 +159,9 @@ void checkLv2Processing(Context& context, Result& result) {
             }
             for (auto* p : {b.get(), c.get(), d.get()}) {
                 float other = p->reportedRateCode();
-                result.expect(bitsOf(other) == bitsOf(wantCode), "the rate-code port reads " +
-                                                                     std::to_string(other) + ", not " +
-                                                                     std::to_string(wantCode) + ", " + where);
+                result.expect(bitsOf(other) == bitsOf(wantCode),
+                              "the rate-code port reads " + std::to_string(other) + ", not " +
+                                  std::to_string(wantCode) + ", " + where);
             }
             runs += 4;
             frameCount += 4 * static_cast<int64_t>(frames);
@@ -165,10 +169,11 @@ void checkLv2Processing(Context& context, Result& result) {
         }
     }
     char figures[200];
-    std::snprintf(figures, sizeof figures,
-                  "%zu rates x %d block sizes x 3 layouts, ports reconnected every run, %lld runs, %lld frames",
-                  sizeof kLv2Rates / sizeof kLv2Rates[0], sizeCount, static_cast<long long>(runs),
-                  static_cast<long long>(frameCount));
+    std::snprintf(
+        figures, sizeof figures,
+        "%zu rates x %d block sizes x 3 layouts, ports reconnected every run, %lld runs, %lld frames",
+        sizeof kLv2Rates / sizeof kLv2Rates[0], sizeCount, static_cast<long long>(runs),
+        static_cast<long long>(frameCount));
     result.figures(figures);
 }
 

@@ -55,7 +55,8 @@ void checkLv2Realtime(Context& context, Result& result) {
         probe.begin();
         player.connectPorts(input.channel(0), input.channel(1), out0, out1);
         probe.end();
-        if (probe.total()) result.fail("connect_port made forbidden calls (" + probe.describe() + "), " + where);
+        if (probe.total())
+            result.fail("connect_port made forbidden calls (" + probe.describe() + "), " + where);
         probe.clear();
         probe.begin();
         player.runConnected(frames);
@@ -83,7 +84,8 @@ void checkLv2Realtime(Context& context, Result& result) {
             }
             for (float wild : {1e30f, INFINITY, std::nanf(""), -5.0f, 3000.0f}) {
                 for (int32_t k = 0; k < kKnobs; ++k) player->setKnob(k, wild);
-                counted(*player, 256, true, std::to_string(rate) + " Hz, every knob " + std::to_string(wild));
+                counted(*player, 256, true,
+                        std::to_string(rate) + " Hz, every knob " + std::to_string(wild));
             }
         }
     }
@@ -127,10 +129,11 @@ void checkLv2Realtime(Context& context, Result& result) {
     }
 
     char figures[400];
-    std::snprintf(figures, sizeof figures,
-                  "%lld connect_port rounds and runs at %zu rates, %s forbidden calls (heap counted by %s); %s",
-                  static_cast<long long>(runs), sizeof rates / sizeof rates[0], result.failed() ? "with" : "0",
-                  probe.sanitizerMode() ? "the sanitizer's hooks" : "interposed malloc/new", kernelFigure.c_str());
+    std::snprintf(
+        figures, sizeof figures,
+        "%lld connect_port rounds and runs at %zu rates, %s forbidden calls (heap counted by %s); %s",
+        static_cast<long long>(runs), sizeof rates / sizeof rates[0], result.failed() ? "with" : "0",
+        probe.sanitizerMode() ? "the sanitizer's hooks" : "interposed malloc/new", kernelFigure.c_str());
     result.figures(figures);
 }
 

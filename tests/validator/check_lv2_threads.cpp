@@ -36,7 +36,8 @@ void checkLv2Threads(Context& context, Result& result) {
         StereoBuffer io(kFrames), inputCopy(kFrames);
         std::mt19937 rng(static_cast<uint32_t>(context.seed) + 4);
         for (int64_t n = 0; n < blocks; ++n) {
-            for (int32_t k = 0; k < kKnobs; ++k) player->setKnob(k, shared[k].load(std::memory_order_relaxed));
+            for (int32_t k = 0; k < kKnobs; ++k)
+                player->setKnob(k, shared[k].load(std::memory_order_relaxed));
             if (n % 64 == 0) inputCopy.noise(rng, kFrames);
             io.copyFrom(inputCopy, kFrames);
             player->run(io.channel(0), io.channel(1), io.channel(0), io.channel(1), kFrames);
@@ -62,8 +63,8 @@ void checkLv2Threads(Context& context, Result& result) {
             auto other = Lv2Player::create(*context.lv2, rate);
             ++lives;
             if (!other) {
-                if (badOthers.fetch_add(1) == 0) firstOtherFault = "instantiate answered null at " +
-                                                                   std::to_string(rate) + " Hz";
+                if (badOthers.fetch_add(1) == 0)
+                    firstOtherFault = "instantiate answered null at " + std::to_string(rate) + " Hz";
                 continue;
             }
             for (int b = 0; b < 16; ++b) {
@@ -82,15 +83,17 @@ void checkLv2Threads(Context& context, Result& result) {
     control.join();
     others.join();
 
-    result.expect(badBlocks.load() == 0, std::to_string(badBlocks.load()) +
-                                             " blocks with faulty output while the knobs moved; first: " + firstFault);
-    result.expect(badOthers.load() == 0, std::to_string(badOthers.load()) +
-                                             " faults of the instances living beside it; first: " + firstOtherFault);
+    result.expect(badBlocks.load() == 0,
+                  std::to_string(badBlocks.load()) +
+                      " blocks with faulty output while the knobs moved; first: " + firstFault);
+    result.expect(badOthers.load() == 0,
+                  std::to_string(badOthers.load()) +
+                      " faults of the instances living beside it; first: " + firstOtherFault);
     char figures[200];
-    std::snprintf(figures, sizeof figures,
-                  "%lld runs, %lld knob writes, %lld other instances' lives alongside%s",
-                  static_cast<long long>(blocks), static_cast<long long>(writes), static_cast<long long>(lives),
-                  context.slowdown > 1 ? " (counts divided by --slowdown)" : "");
+    std::snprintf(
+        figures, sizeof figures, "%lld runs, %lld knob writes, %lld other instances' lives alongside%s",
+        static_cast<long long>(blocks), static_cast<long long>(writes), static_cast<long long>(lives),
+        context.slowdown > 1 ? " (counts divided by --slowdown)" : "");
     result.figures(figures);
 }
 

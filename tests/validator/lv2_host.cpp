@@ -33,7 +33,8 @@ std::vector<std::string> dspBinaries(const std::string& folder) {
         std::string path = folder + "/" + name;
         std::string error;
         auto info = readElf(path, error);
-        if (info && std::count(info->exportedSymbols.begin(), info->exportedSymbols.end(), "lv2_descriptor"))
+        if (info &&
+            std::count(info->exportedSymbols.begin(), info->exportedSymbols.end(), "lv2_descriptor"))
             found.push_back(path);
     }
     closedir(dir);

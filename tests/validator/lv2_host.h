@@ -65,7 +65,9 @@ public:
     Lv2Instance& operator=(const Lv2Instance&) = delete;
 
     void connect(uint32_t port, void* data) { d->connect_port(handle, port, data); }
-    void connect(uint32_t port, const float* data) { connect(port, static_cast<void*>(const_cast<float*>(data))); }
+    void connect(uint32_t port, const float* data) {
+        connect(port, static_cast<void*>(const_cast<float*>(data)));
+    }
     // No-ops where the descriptor has no such function.
     void activate();
     void deactivate();

@@ -18,9 +18,7 @@ std::unique_ptr<Lv2Player> Lv2Player::create(const Lv2Module& module, double sam
     return player;
 }
 
-void Lv2Player::setKnobs(const float values[kKnobs]) {
-    std::memcpy(knobs, values, sizeof knobs);
-}
+void Lv2Player::setKnobs(const float values[kKnobs]) { std::memcpy(knobs, values, sizeof knobs); }
 
 void Lv2Player::connectPorts(const float* inL, const float* inR, float* outL, float* outR) {
     if (mode == Connect::everyRun) slot = (slot + 1) % kSlots;
@@ -40,8 +38,6 @@ void Lv2Player::connectPorts(const float* inL, const float* inR, float* outL, fl
     }
 }
 
-bool Lv2Player::knobsIntact() const {
-    return std::memcmp(slots[slot].knobs, knobs, sizeof knobs) == 0;
-}
+bool Lv2Player::knobsIntact() const { return std::memcmp(slots[slot].knobs, knobs, sizeof knobs) == 0; }
 
 }  // namespace validator

@@ -31,8 +31,9 @@ inline float expectedRateCode(double sampleRate) {
     return 0.0f;
 }
 
-// The rates hosts run at, and the two ends of what instantiate must take.
-inline constexpr double kLv2Rates[] = {1.0,     22050.0, 44100.0,  48000.0,  88200.0,
+// The rates hosts run at, an odd one, and the two ends of what instantiate
+// must take.
+inline constexpr double kLv2Rates[] = {1.0, 22050.0, 44100.0, 48000.0, 88200.0,
                                        96000.0, 192000.0, 1234.5678, 1000000.0};
 
 }  // namespace validator

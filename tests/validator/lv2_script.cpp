@@ -34,8 +34,8 @@ public:
         return w;
     }
     float real() {
-        static const float table[] = {0.0f, 1.0f, 0.5f, 0.25f, 0.174999f, 0.63499f, 7.0f, 10.0f, -1.0f,
-                                      std::nanf(""), INFINITY, -INFINITY, 1e30f, FLT_MAX, 1e-45f,
+        static const float table[] = {0.0f, 1.0f, 0.5f, 0.25f, 0.174999f, 0.63499f, 7.0f, 10.0f,
+                                      -1.0f, std::nanf(""), INFINITY, -INFINITY, 1e30f, FLT_MAX, 1e-45f,
                                       2147483648.0f, -2147483904.0f, 0.999999f, 1.0000001f, -0.0f};
         uint8_t b = byte();
         if (b >= 200) return floatOf(word());
@@ -101,13 +101,16 @@ public:
     }
     void connectControls(int slot) {
         knobSlot = slot;
-        for (uint32_t k = 0; k < kKnobs; ++k) instance->connect(portFirstKnob + k, &memory.knobSlots[slot][k]);
+        for (uint32_t k = 0; k < kKnobs; ++k)
+            instance->connect(portFirstKnob + k, &memory.knobSlots[slot][k]);
         instance->connect(portRateCode, &memory.rateSlots[slot % 2]);
     }
     void setKnob(int32_t k, float v) { knobs[k] = v; }
     void toggleActive() {
-        if (instance->active()) instance->deactivate();
-        else instance->activate();
+        if (instance->active())
+            instance->deactivate();
+        else
+            instance->activate();
     }
     void run(uint32_t frames);
 
@@ -168,8 +171,9 @@ void ScriptHost::run(uint32_t frames) {
         return;
     }
     if (bitsOf(rateCode) != bitsOf(expectedRateCode(rate))) {
-        std::snprintf(text, sizeof text, "after run(%u) at %.17g Hz the rate-code port reads %.9g, not %.9g", frames,
-                      rate, rateCode, expectedRateCode(rate));
+        std::snprintf(text, sizeof text,
+                      "after run(%u) at %.17g Hz the rate-code port reads %.9g, not %.9g", frames, rate,
+                      rateCode, expectedRateCode(rate));
         bad = text;
         return;
     }
@@ -184,17 +188,18 @@ void ScriptHost::run(uint32_t frames) {
         for (uint32_t i = 0; i < frames; ++i) {
             float o = out[i];
             float bound = std::fmax(std::fabs(inL[i]), std::fabs(inR[i])) * kRounding;
-            const char* what = std::isnan(o)                            ? "NaN"
-                               : std::isinf(o)                          ? "infinity"
+            const char* what = std::isnan(o)                        ? "NaN"
+                               : std::isinf(o)                      ? "infinity"
                                : std::fpclassify(o) == FP_SUBNORMAL ? "subnormal"
-                               : std::fabs(o) > bound                   ? "louder than input"
-                                                                        : nullptr;
+                               : std::fabs(o) > bound               ? "louder than input"
+                                                                    : nullptr;
             if (what) {
-                std::snprintf(text, sizeof text,
-                              "%s at frame %u of %u on port %d (buffers %d %d %d %d), knobs %.9g %.9g %.9g %.9g "
-                              "%.9g, %.17g Hz",
-                              what, i, frames, port, audioBuffer[0], audioBuffer[1], audioBuffer[2], audioBuffer[3],
-                              knobs[0], knobs[1], knobs[2], knobs[3], knobs[4], rate);
+                std::snprintf(
+                    text, sizeof text,
+                    "%s at frame %u of %u on port %d (buffers %d %d %d %d), knobs %.9g %.9g %.9g %.9g "
+                    "%.9g, %.17g Hz",
+                    what, i, frames, port, audioBuffer[0], audioBuffer[1], audioBuffer[2], audioBuffer[3],
+                    knobs[0], knobs[1], knobs[2], knobs[3], knobs[4], rate);
                 bad = text;
                 return;
             }
@@ -204,8 +209,8 @@ void ScriptHost::run(uint32_t frames) {
 
 }  // namespace
 
-Lv2ScriptOutcome runLv2Script(const LV2_Descriptor* descriptor, const std::string& bundlePath, const uint8_t* data,
-                              size_t size) {
+Lv2ScriptOutcome runLv2Script(const LV2_Descriptor* descriptor, const std::string& bundlePath,
+                              const uint8_t* data, size_t size) {
     Lv2ScriptOutcome outcome;
     Reader in(data, size);
     ScriptHost host(descriptor, bundlePath, outcome);
@@ -216,8 +221,12 @@ Lv2ScriptOutcome runLv2Script(const LV2_Descriptor* descriptor, const std::strin
     while (in.more() && outcome.violation.empty() && static_cast<size_t>(outcome.calls) < kMaxCalls) {
         ++outcome.calls;
         switch (in.byte() % 8) {
-        case 0: host.setKnob(in.byte() % kKnobs, in.real()); break;
-        case 1: host.run(in.frames()); break;
+        case 0:
+            host.setKnob(in.byte() % kKnobs, in.real());
+            break;
+        case 1:
+            host.run(in.frames());
+            break;
         case 2: {
             uint32_t port = in.byte() % 4;
             host.connectAudio(port, in.byte() % kBuffers);
@@ -229,9 +238,15 @@ Lv2ScriptOutcome runLv2Script(const LV2_Descriptor* descriptor, const std::strin
             for (uint32_t p = 0; p < 4; ++p) host.connectAudio(p, layout[p] + shift);
             break;
         }
-        case 4: host.connectControls(in.byte() % kKnobSlots); break;
-        case 5: host.toggleActive(); break;
-        case 6: host.instantiate(in.rate()); break;
+        case 4:
+            host.connectControls(in.byte() % kKnobSlots);
+            break;
+        case 5:
+            host.toggleActive();
+            break;
+        case 6:
+            host.instantiate(in.rate());
+            break;
         case 7: {
             int n = in.byte() % 8 + 1;
             for (int i = 0; i < n && outcome.violation.empty(); ++i) host.run(in.byte() % 65);
