@@ -23,7 +23,7 @@ public:
     void setParameter(int32_t index, float value) override;
     void beginGesture(int32_t index) override;
     void endGesture(int32_t index) override;
-    bool rateButtonsTakeClicks() override { return false; }
+    bool canPickRate() const override { return false; }
 
 private:
     ClapPulsewane& plugin;

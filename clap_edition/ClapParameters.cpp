@@ -79,6 +79,10 @@ bool paramValueToText(clap_id id, double value, TextRate rate, char* out, uint32
     char text[64];
     const bool speed = parameterInfo(index)->unit == ParameterUnit::speed;
     double shown = speed ? speedInHertz(index, value, rate) : value * 100.0;
+    if (!std::isfinite(shown)) {
+        copyText("", 0, out, capacity);
+        return false;
+    }
     auto [end, error] = std::to_chars(text, text + 40, shown, std::chars_format::fixed, speed ? 2 : 1);
     if (error != std::errc()) {
         copyText("", 0, out, capacity);

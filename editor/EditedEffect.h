@@ -22,7 +22,8 @@ public:
     // two are one gesture (a host records automation from them).
     virtual void beginGesture(int32_t index) = 0;
     virtual void endGesture(int32_t index) = 0;
-    // Whether a click on a sample-rate button picks that rate. An edition
-    // whose rate is the host's only shows it.
-    virtual bool rateButtonsTakeClicks() { return true; }
+    // Whether the user picks the sample-rate code with the rate buttons. An
+    // edition whose host decides the rate says no: its buttons only show the
+    // code the effect reports and take no clicks.
+    virtual bool canPickRate() const { return true; }
 };

@@ -24,7 +24,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tk {
@@ -43,6 +45,9 @@ public:
     virtual void setLevel(int32_t level) = 0;
     // Pixels per point of the window's image surface.
     virtual double backingScale() const { return 1.0; }
+    // The platform's id of the window (Window::nativeId); 0 when it has none.
+    virtual uintptr_t nativeId() const { return 0; }
+    virtual void setTitle(const std::string& title) { (void)title; }
     // A display pass drew `dirty` (content points, origin lower-left) into
     // `surface`, an ARGB image of the whole content at backingScale(). The
     // surface stays the core's; take a reference to keep it.
@@ -61,6 +66,13 @@ public:
     // that native window, or null when the backend cannot take it.
     virtual ViewPtr adoptForeignParent(void* handle) {
         (void)handle;
+        return nullptr;
+    }
+    // The same for childViewForNativeParent: a window of ours of a fixed
+    // content size inside that native window, which is left as it is.
+    virtual ViewPtr adoptForeignParentWithSize(void* handle, Size size) {
+        (void)handle;
+        (void)size;
         return nullptr;
     }
     // Delivers the input that is waiting, through Window::sendMouseEvent,

@@ -6,13 +6,13 @@
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break it.
 #include <gtest/gtest.h>
 
+#include "tests/x11/DragRule.h"
 #include "tests/x11/Pixels.h"
 #include "tests/x11/ReferenceFace.h"
 #include "tests/x11/SharedXServer.h"
 #include "tools/preview/EditorHost.h"
 #include "tools/preview/HostWindow.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -32,23 +32,6 @@ constexpr int kDepthKnobX = 48 + 24, kDepthKnobY = 150 + 24;
 constexpr int k96kButtonX = 190 + 6, k96kButtonY = 341 + 6;
 // The tremolo speed knob's square, in face pixels from the top-left corner.
 constexpr int kSpeedKnobLeft = 45, kSpeedKnobTop = 224, kKnobSize = 48;
-
-// The knob's drag rule, written out from its description: the value shown
-// gives an angle (225 degrees at 0 down to -45 at N = 99); the mouse-down
-// takes that angle in whole degrees; each point of upward travel takes one
-// degree off, clamped to -45..225; the value is N times the share of the
-// sweep left, truncated.
-int32_t valueAfterDragUp(int32_t shownValue, int32_t travelUp) {
-    constexpr double N = 99;
-    auto shownAngle = static_cast<float>(shownValue * (-270.0 / N) + 225.0);
-    auto start = static_cast<int32_t>(shownAngle);
-    auto raw = static_cast<float>(start - travelUp);
-    float angle = std::max(-45.0f, std::min(225.0f, raw));
-    return static_cast<int32_t>(N * (static_cast<double>(225.0f - angle) / 270.0));
-}
-
-// A knob value as its parameter: hundredths, the top one sent as 1.0.
-float asParameter(int32_t value) { return value == 99 ? 1.0f : static_cast<float>(value) / 100.0f; }
 
 std::string screenshotDir() {
     std::filesystem::create_directories(PULSEWANE_SCREENSHOT_DIR);

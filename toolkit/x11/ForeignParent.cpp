@@ -2,12 +2,27 @@
 
 #include "toolkit/x11/X11Backend.h"
 
+#include <X11/Xutil.h>
+
 #include <algorithm>
 
 namespace tk::x11 {
 
 std::unique_ptr<ForeignParent> ForeignParent::adopt(ConnectionPtr connection, ::Window parent,
                                                     Rect* screenFrame) {
+    return create(std::move(connection), parent, 0, 0, screenFrame);
+}
+
+std::unique_ptr<ForeignParent> ForeignParent::adoptWithFixedSize(ConnectionPtr connection,
+                                                                 ::Window parent, int width,
+                                                                 int height, Rect* screenFrame) {
+    return create(std::move(connection), parent, std::max(width, 1), std::max(height, 1),
+                  screenFrame);
+}
+
+std::unique_ptr<ForeignParent> ForeignParent::create(ConnectionPtr connection, ::Window parent,
+                                                     int fixedWidth, int fixedHeight,
+                                                     Rect* screenFrame) {
     Display* display = connection->display();
     const uint64_t errorsBefore = connection->errorCount();
     XWindowAttributes attributes;
@@ -17,8 +32,9 @@ std::unique_ptr<ForeignParent> ForeignParent::adopt(ConnectionPtr connection, ::
     if (!XTranslateCoordinates(display, parent, attributes.root, 0, 0, &rootX, &rootY, &ignored))
         return nullptr;
 
-    const int width = std::max(attributes.width, 1);
-    const int height = std::max(attributes.height, 1);
+    const bool fixed = fixedWidth > 0;
+    const int width = fixed ? fixedWidth : std::max(attributes.width, 1);
+    const int height = fixed ? fixedHeight : std::max(attributes.height, 1);
     // The child takes the parent's depth and visual, whatever the host chose.
     XSetWindowAttributes set{};
     set.background_pixmap = None;  // no flash of background before our first copy
@@ -36,17 +52,30 @@ std::unique_ptr<ForeignParent> ForeignParent::adopt(ConnectionPtr connection, ::
     int screenHeight = HeightOfScreen(attributes.screen);
     *screenFrame = {static_cast<float>(rootX), static_cast<float>(screenHeight - (rootY + height)),
                     static_cast<float>(width), static_cast<float>(height)};
-    return std::unique_ptr<ForeignParent>(
-        new ForeignParent(std::move(connection), parent, child, attributes.visual, width, height));
+    auto adopted = std::unique_ptr<ForeignParent>(new ForeignParent(
+        std::move(connection), parent, child, attributes.visual, width, height, fixed));
+    // Before the child is mapped: a host reads the hints as soon as it sees it.
+    if (fixed) adopted->setFixedSizeHints();
+    return adopted;
 }
 
 ForeignParent::ForeignParent(ConnectionPtr connection, ::Window parent, ::Window child,
-                             Visual* visual, int width, int height)
+                             Visual* visual, int width, int height, bool fixed)
     : OwnedWindow(std::move(connection), child, visual, width, height),
       parent_(parent),
       width_(width),
-      height_(height) {
+      height_(height),
+      fixed_(fixed) {
     connection_->addTarget(parent_, this);
+}
+
+void ForeignParent::setFixedSizeHints() {
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PMinSize | PMaxSize | PBaseSize;
+    hints->min_width = hints->max_width = hints->base_width = width_;
+    hints->min_height = hints->max_height = hints->base_height = height_;
+    XSetWMNormalHints(display(), id_, hints);
+    XFree(hints);
 }
 
 ForeignParent::~ForeignParent() {
@@ -63,7 +92,11 @@ void ForeignParent::setFrame(Rect frame) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
-    XResizeWindow(display(), parent_, width, height);
+    if (fixed_) {
+        setFixedSizeHints();
+    } else {
+        XResizeWindow(display(), parent_, width, height);
+    }
     XResizeWindow(display(), id_, width, height);
     resizeBuffer(width, height);
     XFlush(display());
@@ -91,6 +124,8 @@ void ForeignParent::handleEvent(XEvent& event) {
         if (event.xdestroywindow.window == parent_) gone_ = true;
         return;
     case ConfigureNotify: {
+        // Our fixed size is ours to keep, whatever the host's window does.
+        if (fixed_) return;
         int width = std::max(event.xconfigure.width, 1);
         int height = std::max(event.xconfigure.height, 1);
         if (width == width_ && height == height_) return;

@@ -20,6 +20,7 @@ public:
     void show() override;
     void hide() override;
     void setLevel(int32_t level) override;
+    void setTitle(const std::string& title) override;
 
 private:
     TopLevel(ConnectionPtr connection, ::Window id, int width, int height);
