@@ -72,14 +72,21 @@ ClapEditor::~ClapEditor() {
 
 bool ClapEditor::setParent(unsigned long id) {
     if (floating || id == 0) return false;
-    tk::ViewPtr parent = tk::viewForHandle(reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
+    // A window of ours at the face's fixed size, at the top-left of the
+    // host's, which sizes itself from get_size.
+    tk::ViewPtr parent = tk::childViewForNativeParent(reinterpret_cast<void*>(static_cast<uintptr_t>(id)),
+                                                      {float(kWidth), float(kHeight)});
     if (!parent) return false;
     mainView->removeFromSuperview();
     parent->addSubview(mainView);
     hostParent = std::move(parent);
-    keepFaceAtTop();
     pump();
     return true;
+}
+
+void ClapEditor::suggestTitle(const char* text) {
+    title = text && *text ? text : "Pulsewane";
+    if (window && !window->isClosed()) window->setTitle(title);
 }
 
 bool ClapEditor::show() {
@@ -91,6 +98,7 @@ bool ClapEditor::show() {
                          float(int32_t(screen.height / 2 - kHeight / 2)), float(kWidth),
                          float(kHeight)};
         window = tk::Window::create(content, kFloatingStyle, tk::BackingStoreBuffered, true, nullptr);
+        window->setTitle(title);
         window->setContentView(mainView);
     }
     window->makeKeyAndOrderFront(nullptr);
@@ -106,7 +114,6 @@ bool ClapEditor::hide() {
 void ClapEditor::onTimer(clap_id id) {
     if (!timerRegistered || id != timer) return;
     showHostChanges();
-    keepFaceAtTop();
     pump();
 }
 
@@ -122,19 +129,6 @@ void ClapEditor::pump() {
         window.reset();
         const auto& ext = plugin.hostExtensions();
         if (ext.gui && ext.gui->closed) ext.gui->closed(plugin.host(), false);
-    }
-}
-
-// The host's window may be taller than the face for a while (it is made
-// before its size is known): the face keeps to its top edge, where the
-// host's window grows from.
-void ClapEditor::keepFaceAtTop() {
-    if (!mainView || !hostParent || mainView->superview() != hostParent.get()) return;
-    float top = hostParent->bounds().height - float(kHeight);
-    tk::Rect frame = mainView->frame();
-    if (frame.y != top) {
-        mainView->setFrame({0, top, float(kWidth), float(kHeight)});
-        hostParent->setNeedsDisplay(true);
     }
 }
 

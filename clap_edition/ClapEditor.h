@@ -5,8 +5,7 @@
 // and destroy; main thread only.
 //
 // Pumping: the host runs the toolkit's pump for us. On a timer (30 ms, which
-// also shows the changes the host made meanwhile and keeps the face at the
-// top of the host's window) and, where the host watches descriptors, when
+// also shows the changes the host made meanwhile) and, where the host watches descriptors, when
 // our X connection has input (read only: the connection is nearly always
 // writable). The connection is held open from create to destroy, so the
 // descriptor the host watches stays ours until we unregister it.
@@ -16,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "clap/core.h"
 #include "clap_edition/ClapEditedEffect.h"
@@ -40,13 +40,16 @@ public:
     ClapEditor& operator=(const ClapEditor&) = delete;
 
     bool isFloating() const { return floating; }
-    // Embedded only: the face into the host's window (an X window id). A
-    // second call moves it to the new parent.
+    // Embedded only: the face into the host's window (an X window id), in a
+    // window of ours at its top-left corner. A second call moves it to the
+    // new parent.
     bool setParent(unsigned long window);
     // Floating: the window shown (made anew when the user closed it) or
     // hidden. Embedded: the face goes with the host's window; nothing to do.
     bool show();
     bool hide();
+    // The floating window's title ("Pulsewane" until a host suggests one).
+    void suggestTitle(const char* title);
 
     void onTimer(clap_id id);
     void onFd(int fd, uint32_t flags);
@@ -63,7 +66,6 @@ private:
     ClapEditor(ClapPulsewane& plugin, bool floating);
     bool registerWithHost();
     void pump();
-    void keepFaceAtTop();
 
     ClapPulsewane& plugin;
     const bool floating;
@@ -76,4 +78,5 @@ private:
     std::shared_ptr<VossenUiView10> mainView;
     tk::ViewPtr hostParent;
     std::shared_ptr<tk::Window> window;
+    std::string title = "Pulsewane";
 };

@@ -66,7 +66,9 @@ bool guiSetParent(const clap_plugin_t* plugin, const clap_window_t* window) {
 
 // The toolkit cannot tie our window to the host's.
 bool guiSetTransient(const clap_plugin_t*, const clap_window_t*) { return false; }
-void guiSuggestTitle(const clap_plugin_t*, const char*) {}
+void guiSuggestTitle(const clap_plugin_t* plugin, const char* title) {
+    if (ClapEditor* editor = editorOf(plugin)) editor->suggestTitle(title);
+}
 
 bool guiShow(const clap_plugin_t* plugin) {
     ClapEditor* editor = editorOf(plugin);

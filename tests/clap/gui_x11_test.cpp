@@ -284,6 +284,17 @@ TEST_F(ClapGuiTest, FloatingWindowClosedByTheUserIsReportedAndShowsAgain) {
     ASSERT_TRUE(XGetWindowAttributes(display, ours[0], &attributes));
     EXPECT_EQ(attributes.width, 253);
     EXPECT_EQ(attributes.height, 400);
+    auto title = [&](::Window w) {
+        XSync(display, False);
+        char* name = nullptr;
+        std::string text = XFetchName(display, w, &name) && name ? name : "";
+        if (name) XFree(name);
+        return text;
+    };
+    EXPECT_EQ(title(ours[0]), "Pulsewane");
+    gui->suggest_title(instance->plugin(), "Track 3 - Pulsewane");
+    idleFor(80);
+    EXPECT_EQ(title(ours[0]), "Track 3 - Pulsewane");
 
     // The user closes it, as a window manager tells a client.
     XEvent close{};
