@@ -38,7 +38,9 @@ bool abortedByArdour(int exitCode, int signal);
 // True for a run that did not finish: aborted, or ended by the timeout.
 bool unfinished(const ArdourRun& run);
 
-constexpr int kArdourAttempts = 4;
+// On this machine's kind, with sixteen Ardour exports at once, more than
+// half of them abort; one at a time, hardly any.
+constexpr int kArdourAttempts = 8;
 
 // Runs `command` (its first word the program) with exactly `environment`,
 // killed after `timeoutSeconds`. `beforeEachAttempt` runs first every time,

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "tests/ardour/SessionAudio.h"
+#include "tests/ardour/SessionRouting.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,7 @@ namespace {
 const char* kLuaTool = "/usr/bin/ardour7-lua";
 const char* kExportTool = "/usr/bin/ardour7-export";
 constexpr int kSessionSeconds = 120;
-constexpr int kExportSeconds = 300;
+constexpr int kExportSeconds = 120;
 
 std::string number(float value) {
     char text[32];
@@ -118,6 +119,7 @@ ArdourResult renderInArdour(const ArdourHome& home, const ArdourJob& job) {
     require(result.session, "making the session");
     result.report = linesStarting(result.session.log, "report: ");
 
+    result.tracks = routeTracksToOwnMasterChannels(sessionFolder(home), kSessionName);
     putAudioIntoSession(sessionFolder(home), kSessionName, job.input);
 
     Environment exportEnvironment = environment;

@@ -3,10 +3,11 @@
 //
 // One render: make_session.lua makes a fresh session at the input's rate
 // with the requested tracks, each carrying the plug-in with the preset and
-// settings given; putAudioIntoSession puts the input on every track;
-// ardour7-export renders the session range through the master bus into a
-// 32-bit float WAV, two channels per track (make_session.lua gives the
-// master two inputs per track).
+// settings given; routeTracksToOwnMasterChannels gives each track two
+// master channels of its own and putAudioIntoSession puts the input on
+// every track, both in the saved file; ardour7-export renders the session
+// range through the master bus into a 32-bit float WAV, two channels per
+// track.
 //
 // Ardour's lead-in before the first exported frame (LeadIn.h) is what its
 // settings give on a quiet machine, but not always on a busy one: its
@@ -57,6 +58,7 @@ struct ArdourJob {
 
 struct ArdourResult {
     Audio exported;
+    std::vector<std::string> tracks;  // the tracks' names, in the order of their channels
     std::vector<std::string> report;  // what the session script said it loaded
     std::vector<std::string> loaded;  // the inspection's lines, one per plug-in
     // With a witness: its recording, and the frames it processed before the

@@ -3,9 +3,12 @@
 // set by CMakeLists.txt).
 #pragma once
 
+#include <ostream>
 #include <vector>
 
 #include "tests/ardour/Edition.h"
+
+inline void PrintTo(const Edition* edition, std::ostream* out) { *out << edition->name; }
 
 inline std::vector<const Edition*> builtEditions() {
     std::vector<const Edition*> editions{&vst2Edition()};

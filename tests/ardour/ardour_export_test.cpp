@@ -61,6 +61,7 @@ TEST_P(ArdourExport, MatchesPulsewaneRenderAfterTheLeadIn) {
     logLeadIn(result.leadIn, rate);
     // The plug-in with its preset and controls, and the witness.
     ASSERT_EQ(result.report.size(), 4u);
+    ASSERT_EQ(result.tracks, (std::vector<std::string>{"In", "Witness"}));
     ASSERT_EQ(result.exported.sampleRate, rate);
 
     Audio exported = excerpt(result.exported, 0, job.input.frames());

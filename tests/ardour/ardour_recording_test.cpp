@@ -32,6 +32,8 @@ struct RecordingCase {
     std::vector<ControlSetting> settings;
 };
 
+void PrintTo(const RecordingCase& test, std::ostream* out) { *out << test.name; }
+
 const RecordingCase kCases[] = {
     {"SlowHand_44100", 44100, "SlowHand", {}},
     {"WavesWithSettings_48000", 48000, "Waves", {{0, 0.3f}, {3, 0.8f}, {4, 0.75f}}},

@@ -7,17 +7,16 @@
 -- FOLDER/NAME becomes the session (the folder is named as the session, or
 -- Ardour's export tool hangs). Each of TRACKS stereo tracks carries the
 -- plug-in (TYPE LXVST or LV2, ID its unique id or URI; none without
--- plugin=), and track k feeds master inputs 2k and 2k+1: the master gets two
--- channels per track, so that an export of it keeps every track's output
--- apart. preset= selects a preset by its label through Ardour's preset
--- interface (a VST 2 program is listed as "9 - Rotary" and found as
--- "Rotary"). param=N:VALUE sets the N-th control input with
+-- plugin=). The tracks are saved unconnected: SessionRouting.h gives each
+-- its own two master channels in the saved file. preset= selects a preset
+-- by its label through Ardour's preset interface (a VST 2 program is listed
+-- as "9 - Rotary" and found as "Rotary"). param=N:VALUE sets the N-th control input with
 -- set_processor_param, which keeps to the range Ardour gives the control;
 -- control=N:VALUE sets it through its automation control, which does not (a
 -- VST 2 parameter is 0..1 to Ardour, whatever the plug-in makes of it).
 -- witness= adds one more track, "Witness", after the others, carrying that
 -- plug-in as it comes (no preset, no settings): a recorder that shows what
--- every track was fed, since Ardour processes all tracks in the same cycles.
+-- the tracks were fed, since Ardour processes them all in the same cycles.
 --
 -- The session has no audio yet: headless Ardour cannot import, so the
 -- sources, regions and session range are written into the saved file
@@ -50,23 +49,22 @@ for i = 5, #arg do
   end
 end
 
+-- No auto-connection: Ardour makes it later, on a thread of its own, and
+-- under load it can land after the disconnections below, mixing a track
+-- into another's master channels.
+ARDOUR.config():set_input_auto_connect(0)
+ARDOUR.config():set_output_auto_connect(0)
+
 local session = create_session(folder .. "/" .. name, name, rate)
 assert(session, "Ardour could not create the session")
 assert(session:nominal_sample_rate() == rate, "the session runs at " .. session:nominal_sample_rate())
 -- Region fades would shape the first and last 64 frames of the input.
 session:cfg():set_use_region_fades(false)
 
-local master = session:master_out()
-local audio = ARDOUR.DataType("audio")
-local channels = 2 * (tracks + (witness_type and 1 or 0))
--- add_port answers -1 for an output port it did add: the count is what counts.
-while master:input():n_ports():n_audio() < channels do master:input():add_port("", nil, audio) end
-while master:output():n_ports():n_audio() < channels do master:output():add_port("", nil, audio) end
-assert(master:input():n_ports():n_audio() == channels and master:output():n_ports():n_audio() == channels,
-       "the master bus did not take " .. channels .. " channels")
--- With more than two channels Ardour gives the master a panner (VBAP),
--- which mixes them; bypassed, each input goes to its own output.
-local panners = master:panner_shell()
+-- With more than two channels (it gets two per track) Ardour gives the
+-- master a panner (VBAP), which mixes them; bypassed, each master input
+-- goes to its own output.
+local panners = session:master_out():panner_shell()
 panners:set_bypassed(true)
 assert(panners:bypassed(), "the master's panner is not bypassed")
 
@@ -132,29 +130,24 @@ local function new_tracks(count, name)
   return list
 end
 
-local k = 0
-local function connect(track)
-  -- The track plays its region and nothing else: no input from the
-  -- backend's capture ports. Its outputs are connected here, in the saved
-  -- file, not left to Ardour's auto-connection, which runs later on a thread
-  -- of its own.
+-- Every track is saved unconnected: the master's channels, two for each
+-- track, and the connections to them are written into the saved file
+-- afterwards. (Adding a hundred ports to the master from Lua crashes
+-- Ardour now and then.) The inputs stay unconnected: a track plays its
+-- region only.
+local function unconnect(track)
   track:input():disconnect_all(nil)
   track:output():disconnect_all(nil)
-  for c = 0, 1 do
-    assert(track:output():audio(c):connect(master:input():audio(2 * k + c):name()) == 0,
-           "cannot connect " .. track:name() .. " to the master")
-  end
-  k = k + 1
 end
 
 for track in new_tracks(tracks, "In"):iter() do
   if plugin_type then add_plugin(track, plugin_type, plugin_id, true) end
-  connect(track)
+  unconnect(track)
 end
 if witness_type then
   local track = new_tracks(1, "Witness"):front()
   add_plugin(track, witness_type, witness_id, false)
-  connect(track)
+  unconnect(track)
 end
 
 assert(session:save_state("", false, false, false, false, false) == 0, "Ardour could not save the session")
