@@ -40,11 +40,3 @@ void logLeadIn(int64_t leadIn, int sampleRate) {
                   << ")\n";
     std::cout.flush();
 }
-
-std::vector<Recording> processingInstances(const std::string& folder) {
-    std::vector<Recording> processing;
-    for (Recording& recording : readRecordings(folder)) {
-        if (recording.blocks() > 0) processing.push_back(std::move(recording));
-    }
-    return processing;
-}

@@ -11,11 +11,12 @@
 #include "tests/ardour/Recording.h"
 #include "tests/render/AudioFixtures.h"
 
-// The exported file is not the plug-in's output to the bit: Ardour's path
-// after the plug-in moves about half the values by up to 3e-8, an absolute
-// amount whatever the sample's own size (a session without the plug-in, or
-// with one that passes its input through, exports its input exactly). Twice
-// that, for signals within +-1. The tolerance belongs to Ardour: the
+// An export need not be the plug-in's output to the bit: Ardour's path
+// after the plug-in has been seen to move about half the values by up to
+// 3e-8, an absolute amount whatever the sample's own size, while a session
+// without the plug-in exports its input exactly. (These sessions, their
+// master's panner bypassed, have exported the plug-in's output exactly.)
+// Twice that, for signals within +-1. The tolerance belongs to Ardour: the
 // plug-in's own output inside Ardour is checked to the bit through the
 // recording wrapper.
 constexpr float kExportTolerance = 6e-8f;
@@ -32,6 +33,3 @@ void logRun(const ArdourResult& result);
 
 // Prints a run's lead-in beside the one Ardour's settings give (LeadIn.h).
 void logLeadIn(int64_t leadIn, int sampleRate);
-
-// The recordings of the instances that processed audio.
-std::vector<Recording> processingInstances(const std::string& folder);

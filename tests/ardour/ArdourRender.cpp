@@ -52,10 +52,7 @@ void requireTools() {
 // The witness's recording, and from it the lead-in: the recorded input must
 // be silence up to it and the input, exactly, from it.
 void readWitness(const std::string& folder, const Audio& input, ArdourResult& result) {
-    std::vector<Recording> processing;
-    for (Recording& recording : readRecordings(folder)) {
-        if (recording.blocks() > 0) processing.push_back(std::move(recording));
-    }
+    std::vector<Recording> processing = processingInstances(folder);
     if (processing.size() != 1)
         throw std::runtime_error(std::to_string(processing.size()) +
                                  " witness instances processed audio, not 1");
@@ -114,8 +111,12 @@ ArdourResult renderInArdour(const ArdourHome& home, const ArdourJob& job) {
     const Environment environment = home.environment(extra);
 
     // create_session wants a folder that does not exist yet.
+    const std::string sessions = home.file("sessions");
     result.session = runArdour(command, environment, kSessionSeconds, home.file("session.log"),
-                               [&home] { fs::remove_all(home.file("sessions")); fs::create_directory(home.file("sessions")); });
+                               [&sessions] {
+                                   fs::remove_all(sessions);
+                                   fs::create_directory(sessions);
+                               });
     require(result.session, "making the session");
     result.report = linesStarting(result.session.log, "report: ");
 

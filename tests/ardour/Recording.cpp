@@ -163,6 +163,14 @@ std::vector<Recording> readRecordings(const std::string& folder) {
     return recordings;
 }
 
+std::vector<Recording> processingInstances(const std::string& folder) {
+    std::vector<Recording> processing;
+    for (Recording& recording : readRecordings(folder)) {
+        if (recording.blocks() > 0) processing.push_back(std::move(recording));
+    }
+    return processing;
+}
+
 ::testing::AssertionResult replaysTheSame(const Recording& recording) {
     ReferenceHost fresh;
     AEffect* effect = fresh.effect();

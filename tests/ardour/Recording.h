@@ -53,6 +53,8 @@ int64_t leadInOf(const Recording& recording);
 // instance that processed no audio (one Ardour makes only to ask the
 // plug-in things) is included, with no blocks.
 std::vector<Recording> readRecordings(const std::string& folder);
+// Those of them that processed audio.
+std::vector<Recording> processingInstances(const std::string& folder);
 
 // Replays a recording on a fresh instance of the built plug-in: every
 // dispatcher and setParameter call in the recorded order (editor requests
