@@ -59,7 +59,7 @@ std::string callsWithoutBlocks(const Recording& recording) {
 
 class ArdourRecording : public ::testing::TestWithParam<RecordingCase> {};
 
-TEST_P(ArdourRecording, PluginOutputIsAFreshInstances) {
+TEST_P(ArdourRecording, PluginComputesWhatAFreshInstanceComputes) {
     const RecordingCase& test = GetParam();
     ArdourHome home;
     const std::string folder = home.file("recordings");
