@@ -3,22 +3,32 @@
 #   ./build.sh demo   install what is missing, build, render the demo into demo/
 #   ./build.sh test   install what is missing, build and run every test
 #                     (release, AddressSanitizer+UBSan and ThreadSanitizer builds)
-# and, for developers, ./build.sh bench (the benchmarks of the release build).
+#   ./build.sh install  build, then copy each edition where its hosts look for a
+#                     user's plug-ins: ~/.lv2/Pulsewane.lv2, ~/.vst/Pulsewane.vst,
+#                     ~/.clap/Pulsewane.clap (PREFIX=DIR puts them under DIR instead of ~)
+# and, for developers, ./build.sh bench (the benchmarks of the release build,
+# and the LV2 edition beside Debian's LV2 tremolos through lv2bench).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(
   cmake g++ make pkg-config binutils file
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libx11-dev libsndfile1-dev fonts-dejavu-core
+  libcairo2-dev libx11-dev libsndfile1-dev fonts-dejavu-core lv2-dev
   xvfb xdotool x11-apps x11-utils imagemagick
-  ardour
+  ardour qtractor
   clang libclang-rt-14-dev
+  lv2-dev lilv-utils sordi serdi
 )
 
+# Only ./build.sh bench needs these: the LV2 tremolos lv2bench compares with.
+BENCH_PACKAGES=(calf-plugins guitarix-lv2)
+
+# install_missing [PACKAGE...]: PACKAGES unless others are named
 install_missing() {
-  local missing=() p
-  for p in "${PACKAGES[@]}"; do
+  local missing=() p wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -64,14 +74,22 @@ case "$cmd" in
     fi
     echo "All test configurations passed."
     ;;
+  install)
+    install_missing
+    build build
+    cmake --install build --prefix "${PREFIX:-$HOME}"
+    ;;
   bench)
     install_missing
+    # A peer that cannot be installed is skipped by the comparison.
+    install_missing "${BENCH_PACKAGES[@]}" || echo "Could not install ${BENCH_PACKAGES[*]}; skipping what is missing"
     build build
     shift
     build/bench/pulsewane-bench "$@"
+    bench/lv2bench.sh build
     ;;
   *)
-    echo "usage: ./build.sh demo | test | bench" >&2
+    echo "usage: ./build.sh demo | test | install | bench" >&2
     exit 2
     ;;
 esac

@@ -151,18 +151,18 @@ void KnobDelegate10::createSwitches() {
 }
 
 void KnobDelegate10::knobUpdatedWithIndex(int32_t, int32_t, tk::View*) {
-    const std::pair<FlatKnob10*, int32_t> order[] = {
-        {tremolDepthKnob, kTremoloDepth}, {pannerDepthKnob, kPannerDepth},
-        {tremoloSpeedKnob, kTremoloSpeed}, {pannerSpeedKnob, kPannerSpeed},
-        {mixKnob, kMix},
-    };
-    for (const auto& [knob, parameter] : order) {
-        int32_t v = knob->controlPoint()->ReturnValue();
-        // The knob's top step is 99; it stands for the whole range.
-        if (v == 99) v = 100;
-        MainView->updateParameters(parameter, static_cast<float>(v) / 100.0f);
-    }
+    for (int32_t parameter : {kTremoloDepth, kPannerDepth, kTremoloSpeed, kPannerSpeed, kMix})
+        MainView->updateParameters(parameter, knobParameter(parameter));
     refreshShownReadouts();
+}
+
+float KnobDelegate10::knobParameter(int32_t index) const {
+    FlatKnob10* knob = knobForParameter(index);
+    if (!knob) return 0.0f;
+    int32_t v = knob->controlPoint()->ReturnValue();
+    // The knob's top step is 99; it stands for the whole range.
+    if (v == 99) v = 100;
+    return static_cast<float>(v) / 100.0f;
 }
 
 int32_t KnobDelegate10::parameterOfKnob(const tk::View* object) const {
@@ -236,6 +236,7 @@ void KnobDelegate10::updateControllers(int32_t index, float value) {
 }
 
 void KnobDelegate10::updateGroupButtons(int32_t code) {
+    if (EditedEffect* effect = MainView->getEffect(); effect && !effect->canPickRate()) return;
     setRateButtons(0);
     if (auto* button = buttonForCode(code)) {
         MainView->updateParameters(kSampleRate, static_cast<float>(code));

@@ -64,8 +64,13 @@ public:
     void knobDoubleClicked(tk::View* object) override;
     // The effect reported a change: a knob for 0..4, the rate buttons for 5.
     void updateControllers(int32_t index, float value);
-    // A rate button was clicked with its code: the group follows, 5 is sent.
+    // A rate button was clicked with its code: the group follows, 5 is sent;
+    // nothing at all when the effect says the rate cannot be picked.
     void updateGroupButtons(int32_t code) override;
+    // What a knob sends for the value it shows: hundredths, its top step 99
+    // as 1.0 (0 for an index that is no knob). An edition that must tell a
+    // re-sent value from a changed one compares with this.
+    float knobParameter(int32_t index) const;
 
     // The controls, for the editor's tools and tests.
     FlatKnob10* knobForParameter(int32_t index) const;

@@ -28,6 +28,10 @@ public:
     // one gesture each.
     virtual void beginGesture(int32_t index) = 0;
     virtual void endGesture(int32_t index) = 0;
+    // Whether the user picks the sample-rate code with the rate buttons. An
+    // edition whose host decides the rate says no: its buttons only show the
+    // code the effect reports and take no clicks.
+    virtual bool canPickRate() const { return true; }
 
     // The factor the oscillators' speeds are scaled by (core/rate.h): a
     // speed's readout is the hertz it gives at 44.1 kHz times this. The

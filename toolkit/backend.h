@@ -24,8 +24,10 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tk {
@@ -47,6 +49,9 @@ public:
     // and hands the toolkit its frame in the new points
     // (Backend::takeFrameFromPlatform).
     virtual void setBackingScale(double scale) { (void)scale; }
+    // The platform's id of the window (Window::nativeId); 0 when it has none.
+    virtual uintptr_t nativeId() const { return 0; }
+    virtual void setTitle(const std::string& title) { (void)title; }
     // A display pass drew `dirty` (content points, origin lower-left) into
     // `surface`, an ARGB image of the whole content at the window's
     // backingScale(). The surface stays the core's; take a reference to keep it.
@@ -71,9 +76,21 @@ public:
         (void)handle;
         return nullptr;
     }
+    // The same for childViewForNativeParent: a window of ours of a fixed
+    // content size inside that native window, which is left as it is.
+    virtual ViewPtr adoptForeignParentWithSize(void* handle, Size size) {
+        (void)handle;
+        (void)size;
+        return nullptr;
+    }
     // Delivers the input that is waiting, through Window::sendMouseEvent,
     // and marks exposed content with setNeedsDisplay. Never blocks.
     virtual void dispatchEvents() {}
+    // What holdEventSource (toolkit.h) answers.
+    virtual std::shared_ptr<void> holdEventSource(int* descriptor) {
+        *descriptor = -1;
+        return nullptr;
+    }
 
 protected:
     // For adoptForeignParent: a window whose native side is given (e.g. the

@@ -1,6 +1,7 @@
-// Bundles: NAME.vst/Contents/{x86_64-linux,Resources}. The plug-in's own
-// bundle is found from the address of this code, so that a host's working
-// directory or executable never decides which pictures the editor shows.
+// Bundles: NAME.vst/Contents/{x86_64-linux,Resources} and the flat
+// NAME.lv2/{X.so,Resources}. The plug-in's own bundle is found from the
+// address of this code, so that a host's working directory or executable
+// never decides which pictures the editor shows.
 #include "toolkit/toolkit.h"
 
 #include <dlfcn.h>
@@ -30,6 +31,13 @@ std::string leafOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// LV2 bundles are flat: the binaries and Resources side by side.
+bool isFlatBundle(const std::string& bundlePath) { return endsWith(bundlePath, ".lv2"); }
+
 bool isFile(const std::string& path) {
     struct stat st {};
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -49,8 +57,10 @@ std::string ownObjectPath() {
 
 Bundle Bundle::bundleForClass() {
     if (!overridePath().empty()) return bundleWithPath(overridePath());
-    // .../NAME.vst/Contents/x86_64-linux/X.so
     std::string binaryDir = parentOf(ownObjectPath());
+    // .../NAME.lv2/X.so
+    if (isFlatBundle(binaryDir)) return bundleWithPath(binaryDir);
+    // .../NAME.vst/Contents/x86_64-linux/X.so
     std::string contents = parentOf(binaryDir);
     if (leafOf(binaryDir) != "x86_64-linux" || leafOf(contents) != "Contents") return Bundle{};
     return bundleWithPath(parentOf(contents));
@@ -69,7 +79,7 @@ void Bundle::setBundleForClassOverride(std::string bundlePath) {
 
 std::string Bundle::resourcePath() const {
     if (path_.empty()) return "";
-    return path_ + "/Contents/Resources";
+    return path_ + (isFlatBundle(path_) ? "/Resources" : "/Contents/Resources");
 }
 
 std::string Bundle::pathForImageResource(const std::string& name) const {

@@ -187,4 +187,9 @@ void pumpEvents() {
     }
 }
 
+std::shared_ptr<void> holdEventSource(int* descriptor) {
+    int ignored = -1;
+    return backend().holdEventSource(descriptor ? descriptor : &ignored);
+}
+
 }  // namespace tk

@@ -41,4 +41,9 @@ ViewPtr viewForHandle(void* handle) {
     return backend().adoptForeignParent(handle);
 }
 
+ViewPtr childViewForNativeParent(void* handle, Size size) {
+    if (!handle || detail::issuedView(handle) || detail::isLiveWindow(handle)) return nullptr;
+    return backend().adoptForeignParentWithSize(handle, size);
+}
+
 }  // namespace tk

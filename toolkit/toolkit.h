@@ -114,14 +114,18 @@ using ImagePtr = std::shared_ptr<Image>;
 
 // ----------------------------------------------------------------- bundles
 
-// A bundle folder: NAME.vst/Contents/{x86_64-linux,Resources}.
+// A bundle folder, in one of two layouts:
+//   NAME.vst/Contents/{x86_64-linux/X.so, Resources}   (a VST 2 bundle)
+//   NAME.lv2/{X.so, Resources}                         (an LV2 bundle: flat)
+// A folder whose name ends in ".lv2" is flat; any other has Contents/.
 class Bundle {
 public:
     // The bundle that holds the code this toolkit is linked into: found from
     // the code's own address (never from the host's executable or the working
     // directory). An empty bundle when the code is not inside one.
     static Bundle bundleForClass();
-    // A bundle by its folder (NAME.vst), for tools and tests.
+    // A bundle by its folder (NAME.vst, NAME.lv2), for tools, tests and
+    // hosts that say where the bundle is.
     static Bundle bundleWithPath(std::string bundlePath);
     // For executables that are not inside a bundle (tests, tools): from now
     // on bundleForClass() answers this folder; "" goes back to the code's
@@ -129,7 +133,8 @@ public:
     static void setBundleForClassOverride(std::string bundlePath);
 
     const std::string& bundlePath() const { return path_; }
-    std::string resourcePath() const;  // bundlePath/Contents/Resources
+    // bundlePath/Contents/Resources, or bundlePath/Resources for NAME.lv2.
+    std::string resourcePath() const;
     // An image of any type the toolkit reads (.png), or "" when there is none.
     std::string pathForImageResource(const std::string& name) const;
     // The file name.type in the resources, or "" when there is none.
@@ -329,6 +334,14 @@ public:
 
     // A handle of the kind a host passes for its own window (floating mode).
     void* windowRef();
+    // The platform's id of the window, for a host that takes our window as a
+    // native one (an X window id); 0 offscreen, once closed, or once the
+    // platform destroyed it.
+    uintptr_t nativeId() const;
+
+    // The title the window manager shows for a window of our own.
+    void setTitle(const std::string& title);
+    const std::string& title() const { return title_; }
 
     Rect frame() const { return frame_; }
     Rect contentRect() const;  // the frame less the title bar
@@ -402,6 +415,7 @@ private:
     bool autodisplay_ = true;
     bool visible_ = false;
     bool closed_ = false;
+    std::string title_;
     std::weak_ptr<View> mouseOwner_;  // the view that took the press
     std::weak_ptr<View> hoverView_;   // the frontmost view under the pointer
     double backingScale_ = 1.0;
@@ -420,11 +434,26 @@ using WindowPtr = std::shared_ptr<Window>;
 ViewPtr viewForHandle(void* handle);
 // A handle that viewForHandle() turns back into this view while it lives.
 void* handleForView(View& view);
+// For hosts that size their window from ours (an LV2 host's ui:parent): a
+// native window id as the parent of a window of ours of the given content
+// size, at the parent's top-left corner. Unlike viewForHandle, the host's
+// window is never resized and its size is not followed, and the size hints
+// of our window say that its size is fixed (minimum = maximum = base). The
+// view is that window's content; its window's nativeId() is the id to hand
+// back to the host. Null for anything that is no native window (always on
+// the offscreen backend, and for the toolkit's own handles).
+ViewPtr childViewForNativeParent(void* handle, Size size);
 
 // The user-interface thread's pump, driven by the host's idle request:
 // never blocks. Delivers the input that is waiting, then runs one display
 // pass over every visible window that has marked views.
 void pumpEvents();
+
+// For hosts that run the pump when a descriptor becomes readable instead of
+// (or besides) on a timer: the connection the pump reads, held open for as
+// long as the answer lives, and its file descriptor in `descriptor`. Null
+// and -1 when the backend reads none (offscreen, no display).
+std::shared_ptr<void> holdEventSource(int* descriptor);
 
 // Draws a view tree outside any window into a new ARGB image surface, at
 // `scale` pixels per point (the caller destroys it). Used by tools and tests.

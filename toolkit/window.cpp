@@ -100,6 +100,13 @@ std::shared_ptr<Window> Window::initWithWindowRef(void* handle) {
 
 void* Window::windowRef() { return this; }
 
+uintptr_t Window::nativeId() const { return native_ ? native_->nativeId() : 0; }
+
+void Window::setTitle(const std::string& title) {
+    title_ = title;
+    if (native_) native_->setTitle(title_);
+}
+
 Rect Window::contentRect() const {
     float title = titleHeight(styleMask_);
     float h = frame_.height > title ? frame_.height - title : 0;

@@ -57,14 +57,6 @@ std::set<std::string> exportedSymbols(const std::vector<char>& image) {
     return names;
 }
 
-std::string demangled(const char* name) {
-    int status = 0;
-    char* plain = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    std::string result = status == 0 ? plain : name;
-    std::free(plain);
-    return result;
-}
-
 TEST(Exports, OnlyTheEntryIsExported) {
     std::vector<char> image = readFile(PULSEWANE_SO);
     ASSERT_GT(image.size(), sizeof(Elf64_Ehdr)) << PULSEWANE_SO;
@@ -73,6 +65,14 @@ TEST(Exports, OnlyTheEntryIsExported) {
 }
 
 #if PULSEWANE_OPTIMIZED_MODULE
+std::string demangled(const char* name) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string result = status == 0 ? plain : name;
+    std::free(plain);
+    return result;
+}
+
 // The eight-lane loop is one function compiled for AVX into which the
 // compiler inlines every vector operation; an operation left out of line is
 // a call for each use, several per sample, and makes the loop about three

@@ -1,6 +1,6 @@
-// Bundles: resources found by name in Contents/Resources, and the plug-in's
-// own bundle found from the loaded code, never from the working directory or
-// the executable.
+// Bundles: resources found by name in Contents/Resources (NAME.vst) or
+// Resources (the flat NAME.lv2), and the plug-in's own bundle found from the
+// loaded code, never from the working directory or the executable.
 #include "toolkit/toolkit.h"
 
 #include <dlfcn.h>
@@ -21,26 +21,36 @@ std::string real(const std::string& p) {
     return realpath(p.c_str(), buf) ? buf : "";
 }
 
-TEST(Bundle, FindsTheGeneratedPicturesByName) {
-    Bundle b = Bundle::bundleWithPath(PULSEWANE_TEST_BUNDLE "/");
-    EXPECT_EQ(b.bundlePath(), PULSEWANE_TEST_BUNDLE);
-    EXPECT_EQ(b.resourcePath(), PULSEWANE_TEST_BUNDLE "/Contents/Resources");
-    std::string res = b.resourcePath() + "/";
-    struct Case {
-        std::string found, expected;
-    } cases[] = {
-        {b.pathForImageResource("tremolobk"), res + "tremolobk.png"},
-        {b.pathForImageResource("ringbutton2"), res + "ringbutton2.png"},
-        {b.pathForImageResource("ringbutton1.png"), res + "ringbutton1.png"},
-        {b.pathForResource("knob0", "png"), res + "knob0.png"},
-        {b.pathForResource("knob127", "png"), res + "knob127.png"},
-        {b.pathForResource("knob128", "png"), ""},
-        {b.pathForResource("knob0", "jpg"), ""},
-        {b.pathForImageResource("nothing"), ""},
-        {b.pathForImageResource("../Resources/knob0"), ""},
-        {b.pathForImageResource(""), ""},
+TEST(Bundle, FindsTheGeneratedPicturesByNameInEitherLayout) {
+    struct Layout {
+        std::string bundle, resources;
+    } layouts[] = {
+        {PULSEWANE_TEST_BUNDLE, PULSEWANE_TEST_BUNDLE "/Contents/Resources"},
+        {PULSEWANE_TEST_LV2_BUNDLE, PULSEWANE_TEST_LV2_BUNDLE "/Resources"},
     };
-    for (auto& c : cases) EXPECT_EQ(c.found, c.expected);
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.bundle);
+        // A host's bundle path ends in "/" (LV2's always does).
+        Bundle b = Bundle::bundleWithPath(layout.bundle + "/");
+        EXPECT_EQ(b.bundlePath(), layout.bundle);
+        EXPECT_EQ(b.resourcePath(), layout.resources);
+        std::string res = b.resourcePath() + "/";
+        struct Case {
+            std::string found, expected;
+        } cases[] = {
+            {b.pathForImageResource("tremolobk"), res + "tremolobk.png"},
+            {b.pathForImageResource("ringbutton2"), res + "ringbutton2.png"},
+            {b.pathForImageResource("ringbutton1.png"), res + "ringbutton1.png"},
+            {b.pathForResource("knob0", "png"), res + "knob0.png"},
+            {b.pathForResource("knob127", "png"), res + "knob127.png"},
+            {b.pathForResource("knob128", "png"), ""},
+            {b.pathForResource("knob0", "jpg"), ""},
+            {b.pathForImageResource("nothing"), ""},
+            {b.pathForImageResource("../Resources/knob0"), ""},
+            {b.pathForImageResource(""), ""},
+        };
+        for (auto& c : cases) EXPECT_EQ(c.found, c.expected);
+    }
 }
 
 TEST(Bundle, AnEmptyBundleHasNoResources) {
@@ -74,6 +84,7 @@ std::string probe(const char* module) {
 
 TEST(Bundle, TheLoadedModuleFindsTheBundleThatHoldsIt) {
     EXPECT_EQ(probe(PULSEWANE_PROBE_IN_BUNDLE), real(PULSEWANE_PROBE_BUNDLE));
+    EXPECT_EQ(probe(PULSEWANE_PROBE_IN_LV2_BUNDLE), real(PULSEWANE_PROBE_LV2_BUNDLE));
     EXPECT_EQ(probe(PULSEWANE_PROBE_LOOSE), "");
 }
 

@@ -3,6 +3,10 @@
 // A check gathers failures as plain sentences (the first few are printed),
 // a short line of figures for the report, or a reason to skip. It runs
 // against the loaded module through the context; it never aborts the suite.
+//
+// The suite checks one edition per run: the VST 2 module, or (--lv2) the
+// LV2 DSP binary, with the VST 2 module as the reference its output must
+// equal to the bit.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +19,14 @@ namespace validator {
 
 enum class Sanitizer { none, address, thread };
 
+class Lv2Module;
+
 struct Context {
+    // The VST 2 module: the one checked, or the LV2 run's reference (then
+    // null when none was given).
     PluginModule* module = nullptr;
     std::string modulePath;
+    Lv2Module* lv2 = nullptr;  // the LV2 run's binary; null in a VST 2 run
     std::string selfPath;    // this program, for checks that need a fresh process
     std::string corpusDir;   // the fuzzer's corpus, replayed as regression cases
     Sanitizer sanitizer = Sanitizer::none;
@@ -66,5 +75,7 @@ struct Check {
 
 // Every check, in the order the suite runs them.
 const std::vector<Check>& allChecks();
+// The checks of an LV2 run (check_lv2_list.cpp).
+const std::vector<Check>& allLv2Checks();
 
 }  // namespace validator

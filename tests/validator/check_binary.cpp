@@ -1,7 +1,8 @@
 // The module as a file: it exports VSTPluginMain and nothing else (a second
 // export can collide with the host's or another plug-in's symbols), it needs
 // only the C and C++ runtimes, cairo, X11 and what those two pull in, and it
-// has no text relocations or writable code.
+// has no text relocations or writable code. The LV2 DSP binary the same,
+// with lv2_descriptor and the runtimes alone.
 #include <cstdio>
 #include <set>
 
@@ -28,9 +29,11 @@ std::set<std::string> closure(std::vector<std::string> roots) {
     return seen;
 }
 
-}  // namespace
-
-void checkBinary(Context& context, Result& result) {
+// What both editions' binaries share: exactly one export, NEEDED entries
+// only among `allowed` (plus the runtimes and the sanitizer's), no text
+// relocations, no writable code, no executable stack.
+void checkFile(Context& context, Result& result, const std::string& entry, std::set<std::string> allowed,
+               const std::string& notAllowedWhy) {
     std::string error;
     auto info = readElf(context.modulePath, error);
     if (!result.expect(info.has_value(), error)) return;
@@ -38,12 +41,11 @@ void checkBinary(Context& context, Result& result) {
     std::string exports;
     for (const auto& s : info->exportedSymbols) {
         exports += s + " ";
-        result.expect(s == "VSTPluginMain", "exports " + s + " besides VSTPluginMain");
+        result.expect(s == entry, "exports " + s + " besides " + entry);
     }
-    result.expect(info->exportedSymbols.size() == 1, "does not export exactly VSTPluginMain: " + exports);
+    result.expect(info->exportedSymbols.size() == 1, "does not export exactly " + entry + ": " + exports);
 
     // The C library includes its old split-off parts (libdl, libpthread, librt).
-    std::set<std::string> allowed = closure({"libcairo.so.2", "libX11.so.6"});
     for (const char* base : {"libc.so.6", "libm.so.6", "libstdc++.so.6", "libgcc_s.so.1", "libdl.so.2",
                              "libpthread.so.0", "librt.so.1", "ld-linux-x86-64.so.2"})
         allowed.insert(base);
@@ -56,12 +58,32 @@ void checkBinary(Context& context, Result& result) {
     std::string needed;
     for (const auto& n : info->needed) {
         needed += n + " ";
-        result.expect(allowed.count(n) > 0, "needs " + n + ", which is neither a runtime nor cairo's or X11's");
+        result.expect(allowed.count(n) > 0, "needs " + n + ", " + notAllowedWhy);
     }
     result.expect(!info->textRelocations, "has text relocations (DT_TEXTREL)");
     result.expect(!info->writableExecutableSegment, "has a segment both writable and executable");
     result.expect(!info->executableStack, "asks for an executable stack");
     result.figures("exports: " + exports + "| needs: " + needed);
+}
+
+}  // namespace
+
+void checkBinary(Context& context, Result& result) {
+    checkFile(context, result, "VSTPluginMain", closure({"libcairo.so.2", "libX11.so.6"}),
+              "which is neither a runtime nor cairo's or X11's");
+}
+
+// The LV2 DSP binary runs in hosts that load it without any display (lv2apply,
+// lv2bench, a headless Ardour): it needs nothing but the runtimes, so no
+// cairo and no X11, directly or through anything it needs.
+void checkLv2Binary(Context& context, Result& result) {
+    checkFile(context, result, "lv2_descriptor", {}, "which is no runtime (the DSP binary links no GUI library)");
+    std::string error;
+    auto info = readElf(context.modulePath, error);
+    if (!info) return;
+    for (const auto& n : closure(info->needed))
+        for (const char* gui : {"libX11", "libxcb", "libcairo", "libXext", "libXrender"})
+            result.expect(n.rfind(gui, 0) != 0, "pulls in " + n + " through its NEEDED libraries");
 }
 
 }  // namespace validator

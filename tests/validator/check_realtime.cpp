@@ -3,9 +3,6 @@
 // mutex, sleep, enter the kernel or print. The preloaded interposer counts
 // such calls on the calling thread between begin and end; the probe first
 // proves it sees them.
-#include <pthread.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -20,38 +17,6 @@
 #include "tests/validator/syscall_watch.h"
 
 namespace validator {
-
-namespace {
-
-// Through volatile pointers, so the compiler keeps the calls.
-void* (*volatile probeMalloc)(size_t) = std::malloc;
-void (*volatile probeFree)(void*) = std::free;
-int (*volatile probeLock)(pthread_mutex_t*) = pthread_mutex_lock;
-int (*volatile probeUsleep)(useconds_t) = usleep;
-
-bool probeSeesForbiddenCalls(RtProbe& probe, std::string& missing) {
-    pthread_mutex_t m = PTHREAD_MUTEX_INITIALIZER;
-    probe.clear();
-    probe.begin();
-    probeFree(probeMalloc(32));
-    probe.end();
-    if (probe.total() < 2) missing += "malloc/free ";
-    probe.clear();
-    probe.begin();
-    probeLock(&m);
-    probe.end();
-    pthread_mutex_unlock(&m);
-    if (probe.total() < 1) missing += "pthread_mutex_lock ";
-    probe.clear();
-    probe.begin();
-    probeUsleep(1);
-    probe.end();
-    if (probe.total() < 1) missing += "usleep ";
-    probe.clear();
-    return missing.empty();
-}
-
-}  // namespace
 
 void checkRealtime(Context& context, Result& result) {
     RtProbe probe;

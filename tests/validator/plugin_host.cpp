@@ -19,8 +19,8 @@ intptr_t validatorHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float
     return 0;
 }
 
-std::unique_ptr<PluginModule> PluginModule::load(const std::string& path, std::string& error) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+std::unique_ptr<PluginModule> PluginModule::load(const std::string& path, std::string& error, bool keepMapped) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (keepMapped ? RTLD_NODELETE : 0));
     if (!handle) {
         const char* why = dlerror();
         error = why ? why : "dlopen failed";

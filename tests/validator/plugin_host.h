@@ -33,7 +33,12 @@ intptr_t validatorHost(AEffect* effect, int32_t opcode, int32_t index, intptr_t 
 class PluginModule {
 public:
     // Null with `error` set when the module or its entry cannot be found.
-    static std::unique_ptr<PluginModule> load(const std::string& path, std::string& error);
+    // `keepMapped` leaves it and its libraries loaded after it goes away
+    // (RTLD_NODELETE), for a module loaded only as a reference whose GUI
+    // libraries are never used: unmapped, their start-up allocations
+    // (pixman's) would look like leaks to LeakSanitizer.
+    static std::unique_ptr<PluginModule> load(const std::string& path, std::string& error,
+                                              bool keepMapped = false);
     ~PluginModule();
 
     PluginModule(const PluginModule&) = delete;

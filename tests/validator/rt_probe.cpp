@@ -1,8 +1,44 @@
 #include "tests/validator/rt_probe.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 namespace validator {
+
+namespace {
+
+// Through volatile pointers, so the compiler keeps the calls.
+void* (*volatile probeMalloc)(size_t) = std::malloc;
+void (*volatile probeFree)(void*) = std::free;
+int (*volatile probeLock)(pthread_mutex_t*) = pthread_mutex_lock;
+int (*volatile probeUsleep)(useconds_t) = usleep;
+
+}  // namespace
+
+bool probeSeesForbiddenCalls(RtProbe& probe, std::string& missing) {
+    pthread_mutex_t m = PTHREAD_MUTEX_INITIALIZER;
+    probe.clear();
+    probe.begin();
+    probeFree(probeMalloc(32));
+    probe.end();
+    if (probe.total() < 2) missing += "malloc/free ";
+    probe.clear();
+    probe.begin();
+    probeLock(&m);
+    probe.end();
+    pthread_mutex_unlock(&m);
+    if (probe.total() < 1) missing += "pthread_mutex_lock ";
+    probe.clear();
+    probe.begin();
+    probeUsleep(1);
+    probe.end();
+    if (probe.total() < 1) missing += "usleep ";
+    probe.clear();
+    return missing.empty();
+}
 
 RtProbe::RtProbe() {
     arm = reinterpret_cast<PwRtArmProc>(dlsym(RTLD_DEFAULT, "pw_rt_arm"));

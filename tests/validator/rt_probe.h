@@ -33,4 +33,8 @@ private:
     int64_t totals[rtKindCount] = {};
 };
 
+// Makes each kind of forbidden call once inside a window: false, with the
+// kinds not seen in `missing`, when the probe would prove nothing.
+bool probeSeesForbiddenCalls(RtProbe& probe, std::string& missing);
+
 }  // namespace validator

@@ -3,7 +3,12 @@
 //
 //   pulsewane-validator [--require-realtime-probe] [--corpus DIR]
 //                       [--only NAME,NAME] [--slowdown N] [--list] PATH/Pulsewane.so
+//   pulsewane-validator [same options] [--reference PATH/Pulsewane.so]
+//                       --lv2 PATH/Pulsewane.lv2
 //
+// --lv2 checks the LV2 edition instead: its DSP binary (or the bundle that
+// holds it), with the LV2 checks; the VST 2 module given by --reference is
+// the output the LV2 edition must equal to the bit.
 // --slowdown divides the heavy loops' counts, for a slow machine (default
 // 1: even under ThreadSanitizer the whole suite takes well under a minute).
 // The X11 editor check re-runs this program as a child with --x11-child so
@@ -19,6 +24,7 @@
 #include <string>
 
 #include "tests/validator/check.h"
+#include "tests/validator/lv2_host.h"
 #include "tests/validator/sanitizer_probe.h"
 #include "tests/validator/x11_child.h"
 
@@ -29,7 +35,9 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: pulsewane-validator [--require-realtime-probe] [--corpus DIR]\n"
-                 "                           [--only NAME,NAME] [--slowdown N] [--list] PATH/Pulsewane.so\n");
+                 "                           [--only NAME,NAME] [--slowdown N] [--list] PATH/Pulsewane.so\n"
+                 "       pulsewane-validator [same options] [--reference PATH/Pulsewane.so]\n"
+                 "                           --lv2 PATH/Pulsewane.lv2\n");
     return 2;
 }
 
@@ -62,6 +70,7 @@ int main(int argc, char** argv) {
     bool list = false;
     std::string x11Display;
     int64_t slowdown = 0;
+    std::string lv2Path;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--require-realtime-probe") context.requireRealtimeProbe = true;
@@ -69,17 +78,20 @@ int main(int argc, char** argv) {
         else if (arg == "--list") list = true;
         else if (arg == "--slowdown" && i + 1 < argc) slowdown = std::atoll(argv[++i]);
         else if (arg == "--x11-child" && i + 1 < argc) x11Display = argv[++i];
+        else if (arg == "--lv2" && i + 1 < argc) lv2Path = argv[++i];
+        else if (arg == "--reference" && i + 1 < argc) context.modulePath = argv[++i];
         else if (arg == "--only" && i + 1 < argc) {
             std::stringstream names(argv[++i]);
             for (std::string name; std::getline(names, name, ',');) only.insert(name);
         } else if (!arg.empty() && arg[0] == '-') return usage();
         else context.modulePath = arg;
     }
+    const auto& checks = lv2Path.empty() ? allChecks() : allLv2Checks();
     if (list) {
-        for (const auto& check : allChecks()) std::printf("%-18s %s\n", check.name, check.guards);
+        for (const auto& check : checks) std::printf("%-18s %s\n", check.name, check.guards);
         return 0;
     }
-    if (context.modulePath.empty()) return usage();
+    if (context.modulePath.empty() && lv2Path.empty()) return usage();
     if (!x11Display.empty()) return runX11Child(context.modulePath, x11Display);
 
     // Only the X11 check talks to an X server, and only to its own.
@@ -89,16 +101,27 @@ int main(int argc, char** argv) {
     context.slowdown = slowdown > 0 ? slowdown : 1;
 
     std::string error;
-    auto module = PluginModule::load(context.modulePath, error);
-    if (!module) {
-        std::printf("FAIL %-18s %s\n", "load", error.c_str());
+    auto loadFailed = [](const char* what, const std::string& why) {
+        std::printf("FAIL %-18s %s\n", what, why.c_str());
         std::printf("0 passed, 1 failed\n");
         return 1;
+    };
+    std::unique_ptr<PluginModule> module;
+    if (!context.modulePath.empty()) {
+        module = PluginModule::load(context.modulePath, error, !lv2Path.empty());
+        if (!module) return loadFailed(lv2Path.empty() ? "load" : "load-reference", error);
+        context.module = module.get();
     }
-    context.module = module.get();
+    std::unique_ptr<Lv2Module> lv2;
+    if (!lv2Path.empty()) {
+        lv2 = Lv2Module::load(lv2Path, error);
+        if (!lv2) return loadFailed("load", error);
+        context.lv2 = lv2.get();
+        context.modulePath = lv2->path();
+    }
 
     int passed = 0, failed = 0, skipped = 0;
-    for (const auto& check : allChecks()) {
+    for (const auto& check : checks) {
         if (!only.empty() && !only.count(check.name)) continue;
         Result result;
         const int64_t racesBefore = threadSanitizerReports();
@@ -115,6 +138,7 @@ int main(int argc, char** argv) {
         else if (result.skipped()) ++skipped;
         else ++passed;
     }
+    lv2.reset();
     module.reset();
     if (skipped) std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
     else std::printf("%d passed, %d failed\n", passed, failed);

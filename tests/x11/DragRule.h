@@ -1,9 +1,8 @@
-// The knob's drag rule, written out from its description for tests that hold
-// a real pointer's result against it: the value shown gives an angle (225
+// The knob's drag rule, written out from its description, for the tests
+// that drag a knob with a real pointer: the value shown gives an angle (225
 // degrees at 0 down to -45 at N = 99); the mouse-down takes that angle in
 // whole degrees; each point of upward travel takes one degree off, clamped
 // to -45..225; the value is N times the share of the sweep left, truncated.
-// And what a knob value becomes as its parameter.
 #pragma once
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The X11 backend inside this test program (the toolkit linked in, no
 // plug-in module): foreign handles, errors, pointer routing and the host's
-// own resizing, each against a real Xvfb with the host's window on the
-// host's own connection.
+// own resizing, at 1x and 2x, each against a real Xvfb with the host's
+// window on the host's own connection.
 #include <gtest/gtest.h>
 
 #include "tests/x11/SharedXServer.h"
@@ -10,6 +10,7 @@
 #include "tools/preview/HostWindow.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <memory>
 #include <string>
@@ -172,6 +173,100 @@ TEST_F(X11BackendTest, HostWindowGeometryIsTheWindowFrameAndTheEnlargeStepResize
     idleFor(120, pump);
     EXPECT_EQ(parent->frame().width, 320);
     EXPECT_EQ(parent->frame().height, 450);
+    EXPECT_EQ(gHostErrors, 0);
+}
+
+// Our window inside the host's: its id, size and fixed-size hints.
+struct Child {
+    ::Window id = 0;
+    int width = 0, height = 0;
+    XSizeHints hints{};
+};
+
+Child onlyChild(Display* display, ::Window parent) {
+    ::Window root, up, *children = nullptr;
+    unsigned n = 0;
+    Child child;
+    if (XQueryTree(display, parent, &root, &up, &children, &n) && n == 1) {
+        child.id = children[0];
+        XWindowAttributes a;
+        XGetWindowAttributes(display, child.id, &a);
+        child.width = a.width;
+        child.height = a.height;
+        long supplied = 0;
+        XGetWMNormalHints(display, child.id, &child.hints, &supplied);
+    }
+    if (children) XFree(children);
+    return child;
+}
+
+TEST_F(X11BackendTest, AtTwoTheHostsWindowKeepsItsPixelsAndItsFrameIsInPoints) {
+    HostWindow window(30, 68, 300, 200, "host");
+    tk::ViewPtr parent = tk::viewForHandle(window.handle());
+    ASSERT_TRUE(parent);
+    tk::Window* hostWindow = parent->window();
+    hostWindow->setBackingScale(2);
+    EXPECT_EQ(hostWindow->frame(), (tk::Rect{15, (768 - 68 - 200) / 2.0f, 150, 100}));
+    EXPECT_EQ(parent->frame(), (tk::Rect{0, 0, 150, 100}));
+
+    // The enlarge step in points: the host's window takes twice as many pixels.
+    hostWindow->setFrame({15, 250, 253, 400}, true, true);
+    XSync(window.display(), False);
+    int width = 0, height = 0;
+    window.size(&width, &height);
+    EXPECT_EQ(width, 506);
+    EXPECT_EQ(height, 800);
+    Child child = onlyChild(window.display(), window.id());
+    EXPECT_EQ(child.width, 506);
+    EXPECT_EQ(child.height, 800);
+
+    // A press at X pixel (60, 120) is the point at its centre.
+    auto view = std::make_shared<RecordingView>(tk::Rect{0, 0, 253, 400});
+    parent->addSubview(view);
+    idleFor(80, pump);
+    ASSERT_EQ(runWhileIdling({"xdotool", "mousemove", "--window", std::to_string(window.id()),
+                              "60", "120", "click", "1"},
+                             pump),
+              0);
+    idleFor(120, pump);
+    ASSERT_FALSE(view->events.empty());
+    EXPECT_FLOAT_EQ(view->events[0].where.x, 30.25f);
+    EXPECT_FLOAT_EQ(view->events[0].where.y, 400 - 60.25f);
+
+    // The host's own resize arrives in points.
+    XResizeWindow(window.display(), window.id(), 320, 450);
+    XSync(window.display(), False);
+    idleFor(120, pump);
+    EXPECT_EQ(parent->frame().width, 160);
+    EXPECT_EQ(parent->frame().height, 225);
+    EXPECT_EQ(gHostErrors, 0);
+}
+
+TEST_F(X11BackendTest, AFixedSizeChildAtTwoHasTwiceItsPointsInPixelsAndSaysSo) {
+    HostWindow window(30, 68, 300, 200, "host");
+    tk::ViewPtr content = tk::childViewForNativeParent(window.handle(), {253, 400});
+    ASSERT_TRUE(content);
+    tk::Window* ours = content->window();
+    ours->setBackingScale(2);
+    XSync(window.display(), False);
+    Child child = onlyChild(window.display(), window.id());
+    EXPECT_EQ(child.id, ours->nativeId());
+    EXPECT_EQ(child.width, 506);
+    EXPECT_EQ(child.height, 800);
+    EXPECT_EQ(child.hints.min_width, 506);
+    EXPECT_EQ(child.hints.max_width, 506);
+    EXPECT_EQ(child.hints.base_width, 506);
+    EXPECT_EQ(child.hints.min_height, 800);
+    EXPECT_EQ(child.hints.max_height, 800);
+    EXPECT_EQ(child.hints.base_height, 800);
+    // The face stays 253 x 400 points, the host's window as the host made it.
+    EXPECT_EQ(ours->frame().width, 253);
+    EXPECT_EQ(ours->frame().height, 400);
+    EXPECT_EQ(content->frame(), (tk::Rect{0, 0, 253, 400}));
+    int width = 0, height = 0;
+    window.size(&width, &height);
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 200);
     EXPECT_EQ(gHostErrors, 0);
 }
 

@@ -13,7 +13,6 @@
 #include "tools/preview/EditorHost.h"
 #include "tools/preview/HostWindow.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>

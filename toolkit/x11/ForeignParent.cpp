@@ -2,6 +2,8 @@
 
 #include "toolkit/x11/X11Backend.h"
 
+#include <X11/Xutil.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +11,19 @@ namespace tk::x11 {
 
 std::unique_ptr<ForeignParent> ForeignParent::adopt(ConnectionPtr connection, ::Window parent,
                                                     Rect* screenFrame) {
+    return create(std::move(connection), parent, 0, 0, screenFrame);
+}
+
+std::unique_ptr<ForeignParent> ForeignParent::adoptWithFixedSize(ConnectionPtr connection,
+                                                                 ::Window parent, int width,
+                                                                 int height, Rect* screenFrame) {
+    return create(std::move(connection), parent, std::max(width, 1), std::max(height, 1),
+                  screenFrame);
+}
+
+std::unique_ptr<ForeignParent> ForeignParent::create(ConnectionPtr connection, ::Window parent,
+                                                     int fixedWidth, int fixedHeight,
+                                                     Rect* screenFrame) {
     Display* display = connection->display();
     const uint64_t errorsBefore = connection->errorCount();
     XWindowAttributes attributes;
@@ -18,8 +33,9 @@ std::unique_ptr<ForeignParent> ForeignParent::adopt(ConnectionPtr connection, ::
     if (!XTranslateCoordinates(display, parent, attributes.root, 0, 0, &rootX, &rootY, &ignored))
         return nullptr;
 
-    const int width = std::max(attributes.width, 1);
-    const int height = std::max(attributes.height, 1);
+    const bool fixed = fixedWidth > 0;
+    const int width = fixed ? fixedWidth : std::max(attributes.width, 1);
+    const int height = fixed ? fixedHeight : std::max(attributes.height, 1);
     // The child takes the parent's depth and visual, whatever the host chose.
     XSetWindowAttributes set{};
     set.background_pixmap = None;  // no flash of background before our first copy
@@ -37,17 +53,30 @@ std::unique_ptr<ForeignParent> ForeignParent::adopt(ConnectionPtr connection, ::
     int screenHeight = HeightOfScreen(attributes.screen);
     *screenFrame = {static_cast<float>(rootX), static_cast<float>(screenHeight - (rootY + height)),
                     static_cast<float>(width), static_cast<float>(height)};
-    return std::unique_ptr<ForeignParent>(
-        new ForeignParent(std::move(connection), parent, child, attributes.visual, width, height));
+    auto adopted = std::unique_ptr<ForeignParent>(new ForeignParent(
+        std::move(connection), parent, child, attributes.visual, width, height, fixed));
+    // Before the child is mapped: a host reads the hints as soon as it sees it.
+    if (fixed) adopted->setFixedSizeHints();
+    return adopted;
 }
 
 ForeignParent::ForeignParent(ConnectionPtr connection, ::Window parent, ::Window child,
-                             Visual* visual, int width, int height)
+                             Visual* visual, int width, int height, bool fixed)
     : OwnedWindow(std::move(connection), child, visual, width, height),
       parent_(parent),
       width_(width),
-      height_(height) {
+      height_(height),
+      fixed_(fixed) {
     connection_->addTarget(parent_, this);
+}
+
+void ForeignParent::setFixedSizeHints() {
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PMinSize | PMaxSize | PBaseSize;
+    hints->min_width = hints->max_width = hints->base_width = width_;
+    hints->min_height = hints->max_height = hints->base_height = height_;
+    XSetWMNormalHints(display(), id_, hints);
+    XFree(hints);
 }
 
 ForeignParent::~ForeignParent() {
@@ -58,17 +87,30 @@ ForeignParent::~ForeignParent() {
 }
 
 void ForeignParent::setBackingScale(double scale) {
-    if (!window_) {
-        scale_ = scale;
+    const double before = scale_;
+    scale_ = scale;
+    if (!window_) return;
+    Rect frame = window_->frame();
+    auto points = [scale](double pixels) { return static_cast<float>(pixels / scale); };
+    if (!fixed_) {
+        // The host's pixels stay; the frame's points follow them.
+        X11Backend::platformResized(*window_, {points(frame.x * before), points(frame.y * before),
+                                               points(width_), points(height_)});
         return;
     }
-    // The host's pixels stay; the frame's points follow them.
-    Rect frame = window_->frame();
-    double ratio = scale_ / scale;
-    scale_ = scale;
+    // Our child keeps its points and takes the new pixels, its top edge
+    // where it was (the frame's origin is its lower-left corner).
+    const double top = frame.y * before + height_;
+    width_ = std::max(static_cast<int>(std::lround(frame.width * scale)), 1);
+    height_ = std::max(static_cast<int>(std::lround(frame.height * scale)), 1);
+    if (!gone_) {
+        setFixedSizeHints();
+        XResizeWindow(display(), id_, width_, height_);
+        XFlush(display());
+    }
+    resizeBuffer(width_, height_);
     X11Backend::platformResized(
-        *window_, {static_cast<float>(frame.x * ratio), static_cast<float>(frame.y * ratio),
-                   static_cast<float>(width_ / scale), static_cast<float>(height_ / scale)});
+        *window_, {points(frame.x * before), points(top - height_), frame.width, frame.height});
 }
 
 void ForeignParent::setFrame(Rect frame) {
@@ -78,7 +120,11 @@ void ForeignParent::setFrame(Rect frame) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
-    XResizeWindow(display(), parent_, width, height);
+    if (fixed_) {
+        setFixedSizeHints();
+    } else {
+        XResizeWindow(display(), parent_, width, height);
+    }
     XResizeWindow(display(), id_, width, height);
     resizeBuffer(width, height);
     XFlush(display());
@@ -106,6 +152,8 @@ void ForeignParent::handleEvent(XEvent& event) {
         if (event.xdestroywindow.window == parent_) gone_ = true;
         return;
     case ConfigureNotify: {
+        // Our fixed size is ours to keep, whatever the host's window does.
+        if (fixed_) return;
         int width = std::max(event.xconfigure.width, 1);
         int height = std::max(event.xconfigure.height, 1);
         if (width == width_ && height == height_) return;

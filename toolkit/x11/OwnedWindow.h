@@ -30,6 +30,7 @@ public:
     void attach(tk::Window* window) { window_ = window; }
 
     void present(cairo_surface_t* surface, Rect dirty) override;
+    uintptr_t nativeId() const override { return gone_ ? 0 : id_; }
 
     ::Window id() const { return id_; }
     bool isGone() const { return gone_; }

@@ -101,6 +101,17 @@ void TopLevel::setLevel(int32_t level) {
     XFlush(display());
 }
 
+void TopLevel::setTitle(const std::string& title) {
+    if (gone_) return;
+    // Latin-1 for the old property; the window manager's own is UTF-8.
+    XStoreName(display(), id_, title.c_str());
+    XChangeProperty(display(), id_, XInternAtom(display(), "_NET_WM_NAME", False),
+                    XInternAtom(display(), "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+    XFlush(display());
+}
+
 void TopLevel::applyAbove() {
     if (!mapped_) {
         // Before the window is mapped the window manager reads the property.

@@ -21,6 +21,7 @@ public:
     void show() override;
     void hide() override;
     void setLevel(int32_t level) override;
+    void setTitle(const std::string& title) override;
     // The X window becomes the content times the scale in pixels.
     void setBackingScale(double scale) override;
 

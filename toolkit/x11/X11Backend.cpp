@@ -6,6 +6,7 @@
 #include "toolkit/x11/TopLevel.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tk {
@@ -29,6 +30,9 @@ constexpr uintptr_t kMaxXid = 0x1FFFFFFF;
 // Enough for any burst of input between two idle calls; a flood that never
 // ends still gives the host its thread back.
 constexpr int kMaxEventsPerPump = 512;
+
+// The X protocol's largest window side.
+constexpr float kMaxWindowSide = 32767;
 
 }  // namespace
 
@@ -61,13 +65,27 @@ std::unique_ptr<NativeWindow> X11Backend::createNativeWindow(Window& window) {
     return TopLevel::create(std::move(connection), window);
 }
 
-ViewPtr X11Backend::adoptForeignParent(void* handle) {
+ViewPtr X11Backend::adoptForeignParent(void* handle) { return adopt(handle, std::nullopt); }
+
+ViewPtr X11Backend::adoptForeignParentWithSize(void* handle, Size size) {
+    if (!(size.width >= 1 && size.height >= 1 && size.width <= kMaxWindowSide &&
+          size.height <= kMaxWindowSide))
+        return nullptr;
+    return adopt(handle, size);
+}
+
+ViewPtr X11Backend::adopt(void* handle, std::optional<Size> fixedSize) {
     auto value = reinterpret_cast<uintptr_t>(handle);
     if (value == 0 || value > kMaxXid) return nullptr;
     auto connection = Connection::shared();
     if (!connection) return nullptr;
     Rect frame;
-    auto native = ForeignParent::adopt(std::move(connection), static_cast<::Window>(value), &frame);
+    auto parent = static_cast<::Window>(value);
+    auto native = fixedSize ? ForeignParent::adoptWithFixedSize(
+                                  std::move(connection), parent,
+                                  static_cast<int>(fixedSize->width),
+                                  static_cast<int>(fixedSize->height), &frame)
+                            : ForeignParent::adopt(std::move(connection), parent, &frame);
     if (!native) return nullptr;
     ForeignParent* child = native.get();
     WindowPtr window = makeWindowWithNative(frame, 0, std::move(native));
@@ -100,6 +118,12 @@ void X11Backend::dispatchEvents() {
     for (::Window id : touched) {
         if (auto* target = connection->target(id)) target->finishDrain();
     }
+}
+
+std::shared_ptr<void> X11Backend::holdEventSource(int* descriptor) {
+    auto connection = Connection::shared();
+    *descriptor = connection ? ConnectionNumber(connection->display()) : -1;
+    return connection;
 }
 
 }  // namespace tk::x11

@@ -15,6 +15,8 @@
 
 #include "toolkit/backend.h"
 
+#include <optional>
+
 namespace tk::x11 {
 
 class X11Backend final : public Backend {
@@ -24,11 +26,18 @@ public:
     std::optional<double> resourceScaleFactor() override;
     std::unique_ptr<NativeWindow> createNativeWindow(Window& window) override;
     ViewPtr adoptForeignParent(void* handle) override;
+    ViewPtr adoptForeignParentWithSize(void* handle, Size size) override;
     // Drains the calling thread's connection without blocking.
     void dispatchEvents() override;
+    // The calling thread's connection (opened if need be) and its descriptor.
+    std::shared_ptr<void> holdEventSource(int* descriptor) override;
 
     // For native windows: the platform changed a window's frame.
     static void platformResized(Window& window, Rect frame) { takeFrameFromPlatform(window, frame); }
+
+private:
+    // Without a size: the covering kind of ForeignParent.
+    ViewPtr adopt(void* handle, std::optional<Size> fixedSize);
 };
 
 }  // namespace tk::x11

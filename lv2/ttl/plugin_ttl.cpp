@@ -1,0 +1,95 @@
+#include <cstdio>
+#include <string>
+
+#include "core/parameters.h"
+#include "core/rate.h"
+#include "lv2/ports.h"
+#include "lv2/ttl/bundle_files.h"
+#include "lv2/ttl/turtle.h"
+#include "lv2/uris.h"
+
+namespace {
+
+// An even minor version marks a release (odd or 0: a development build).
+// Adding a port or moving one raises the minor version; renaming or
+// removing one would need a new URI.
+constexpr int kMinorVersion = 2;
+constexpr int kMicroVersion = 0;
+
+// The rates a VST 2 rate code names; their codes come from core/rate.h.
+constexpr double kNamedRates[] = {44100.0, 48000.0, 88200.0, 96000.0};
+
+std::string audioPort(const AudioPortInfo& port) {
+    std::string t = "[\n";
+    t += port.output ? "\t\ta lv2:AudioPort , lv2:OutputPort ;\n"
+                     : "\t\ta lv2:AudioPort , lv2:InputPort ;\n";
+    t += "\t\tlv2:index " + std::to_string(port.index) + " ;\n";
+    t += "\t\tlv2:symbol " + turtleString(port.symbol) + " ;\n";
+    t += "\t\tlv2:name " + turtleString(port.name) + "\n";
+    return t + "\t]";
+}
+
+// Depths and mix multiply the signal (1 is all of it, shown as 100 %), so
+// they are coefficients; a speed is the oscillator's own measure, with no
+// unit of LV2's.
+std::string knobPortText(int32_t parameter) {
+    const ParameterInfo& info = *parameterInfo(parameter);
+    std::string t = "[\n";
+    t += "\t\ta lv2:ControlPort , lv2:InputPort ;\n";
+    t += "\t\tlv2:index " + std::to_string(knobPort(parameter)) + " ;\n";
+    t += "\t\tlv2:symbol " + turtleString(info.symbol) + " ;\n";
+    t += "\t\tlv2:name " + turtleString(info.name) + " ;\n";
+    t += "\t\tlv2:default " + turtleNumber(info.defaultValue) + " ;\n";
+    t += "\t\tlv2:minimum " + turtleNumber(info.minimum) + " ;\n";
+    t += "\t\tlv2:maximum " + turtleNumber(info.maximum);
+    if (info.unit != ParameterUnit::speed) t += " ;\n\t\tunits:unit units:coef";
+    return t + "\n\t]";
+}
+
+std::string rateCodePort() {
+    const ParameterInfo& info = *parameterInfo(kSampleRate);
+    std::string t = "[\n";
+    t += "\t\ta lv2:ControlPort , lv2:OutputPort ;\n";
+    t += "\t\tlv2:index " + std::to_string(kPortRateCode) + " ;\n";
+    t += "\t\tlv2:symbol " + turtleString(info.symbol) + " ;\n";
+    t += "\t\tlv2:name " + turtleString(info.name) + " ;\n";
+    t += "\t\trdfs:comment \"The VST 2 edition's rate code the host's sample rate names; 0 for "
+         "any other rate, at which the oscillators keep their nominal speeds all the same.\" ;\n";
+    t += "\t\tlv2:minimum " + turtleNumber(info.minimum) + " ;\n";
+    t += "\t\tlv2:maximum " + turtleNumber(info.maximum) + " ;\n";
+    t += "\t\tlv2:portProperty lv2:integer , lv2:enumeration , pprops:notAutomatic ;\n";
+    t += "\t\tlv2:scalePoint [\n\t\t\trdfs:label \"other\" ;\n\t\t\trdf:value 0\n\t\t]";
+    for (double rate : kNamedRates) {
+        char label[32];
+        std::snprintf(label, sizeof label, "%g kHz", rate / 1000.0);
+        t += " , [\n\t\t\trdfs:label " + turtleString(label) + " ;\n";
+        t += "\t\t\trdf:value " + std::to_string(rateCodeForSampleRate(rate)) + "\n\t\t]";
+    }
+    return t + "\n\t]";
+}
+
+}  // namespace
+
+std::string pluginTtl() {
+    std::string t =
+        turtlePrefixes({"doap", "foaf", "lv2", "pprops", "rdf", "rdfs", "ui", "units"});
+    t += "<" PULSEWANE_LV2_URI ">\n"
+         "\ta lv2:Plugin , lv2:ModulatorPlugin , doap:Project ;\n"
+         "\tdoap:name \"Pulsewane\" ;\n"
+         "\trdfs:comment \"A stereo tremolo and auto-panner: a half-wave sine oscillator on the "
+         "loudness, then a full-wave one moving the sound between left and right, each blended "
+         "with its input by the mix.\" ;\n"
+         "\tdoap:license <https://spdx.org/licenses/MIT> ;\n"
+         "\tdoap:maintainer [\n"
+         "\t\tfoaf:name \"Brennick Music\"\n"
+         "\t] ;\n";
+    t += "\tlv2:minorVersion " + std::to_string(kMinorVersion) + " ;\n";
+    t += "\tlv2:microVersion " + std::to_string(kMicroVersion) + " ;\n";
+    t += "\tlv2:optionalFeature lv2:hardRTCapable ;\n"
+         "\tui:ui <" PULSEWANE_LV2_UI_URI "> ;\n"
+         "\tlv2:port ";
+    for (const AudioPortInfo& port : kAudioPorts) t += audioPort(port) + " , ";
+    for (int32_t k = 0; k < kNumKnobParams; ++k) t += knobPortText(k) + " , ";
+    t += rateCodePort() + " .\n";
+    return t;
+}

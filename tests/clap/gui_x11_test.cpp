@@ -1,0 +1,327 @@
+// The CLAP edition's GUI on a real X server, in a host's window, pumped the
+// way CLAP hosts pump it (their timer and their watch on our connection's
+// descriptor) and driven by a real pointer (xdotool): a drag on a knob goes
+// to the host as the drag rule's value between a gesture's beginning and
+// end, a change the host makes moves the knob on screen, the rate buttons
+// show the host's rate and take no clicks, and a floating window the user
+// closes is reported to the host.
+// GoogleTest first: Xlib's macros (None, Bool, Status) would break it.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/clap/ClapHost.h"
+#include "tests/x11/SharedXServer.h"
+#include "tools/preview/HostWindow.h"
+
+using namespace claptest;
+
+namespace {
+
+constexpr int kHostX = 40;
+constexpr int kHostY = 40;
+
+// Control positions in X pixels from the face's top-left corner.
+constexpr int kDepthKnobX = 48 + 24, kDepthKnobY = 150 + 24;
+constexpr int kSpeedKnobLeft = 45, kSpeedKnobTop = 224, kKnobSize = 48;
+constexpr int kButtonTop = 341, kButtonSize = 13;
+constexpr int k44kLeft = 48, k48kLeft = 78, k96kLeft = 190;
+
+// The knob's drag rule, written out from its description (the VST 2
+// editor's tests hold the same): the value shown gives an angle, 225 degrees
+// at 0 down to -45 at N = 99; the press takes it in whole degrees; each
+// point of upward travel takes one degree off, within -45..225; the value is
+// N times the share of the sweep gone, truncated; 99 is sent as 1.
+float dragRuleValue(int32_t shownValue, int32_t travelUp) {
+    constexpr double N = 99;
+    auto shownAngle = static_cast<float>(shownValue * (-270.0 / N) + 225.0);
+    auto start = static_cast<int32_t>(shownAngle);
+    float angle = std::max(-45.0f, std::min(225.0f, static_cast<float>(start - travelUp)));
+    int32_t v = static_cast<int32_t>(N * (static_cast<double>(225.0f - angle) / 270.0));
+    return v == 99 ? 1.0f : static_cast<float>(v) / 100.0f;
+}
+
+// The screen's pixels in a rectangle, as the server has them now.
+std::vector<uint32_t> pixels(Display* display, int x, int y, int width, int height) {
+    XSync(display, False);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
+    std::vector<uint32_t> out;
+    if (!image) return out;
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) out.push_back(static_cast<uint32_t>(XGetPixel(image, i, j)) & 0xffffff);
+    XDestroyImage(image);
+    return out;
+}
+
+std::vector<::Window> topLevels(Display* display) {
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    std::vector<::Window> list;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n)) {
+        list.assign(children, children + n);
+        if (children) XFree(children);
+    }
+    return list;
+}
+
+class ClapGuiTest : public SharedXServer<> {
+protected:
+    void SetUp() override {
+        std::string error;
+        module = ClapModule::load(PULSEWANE_CLAP, error);
+        ASSERT_TRUE(module) << error;
+        instance = Instance::create(*module, host);
+        ASSERT_TRUE(instance);
+        gui = instance->gui();
+        ASSERT_NE(gui, nullptr);
+    }
+    void TearDown() override {
+        if (gui && instance) gui->destroy(instance->plugin());
+        instance.reset();
+        module.reset();
+    }
+
+    // A host's event loop turn: timers, descriptors, and a flush whenever the
+    // plug-in asked for one (the host is not processing).
+    void idle() {
+        host.runTimersAndDescriptors(instance->plugin());
+        while (flushesServed < host.flushRequests) {
+            ++flushesServed;
+            instance->params()->flush(instance->plugin(), pending.list(), sent.list());
+            pending.clear();
+        }
+    }
+    void idleFor(int ms) { ::idleFor(ms, [this] { idle(); }); }
+    std::function<void()> idler() {
+        return [this] { idle(); };
+    }
+
+    std::unique_ptr<ClapModule> module;
+    TestHost host;
+    std::unique_ptr<Instance> instance;
+    const clap_plugin_gui_t* gui = nullptr;
+    EventList pending;
+    OutputEvents sent;
+    int flushesServed = 0;
+};
+
+TEST_F(ClapGuiTest, EmbeddedFaceSendsADragAsAGestureAndFollowsTheHost) {
+    HostWindow window(kHostX, kHostY, 253, 400, "host");
+    ASSERT_TRUE(instance->activate(48000.0, 1, 1024));
+    ASSERT_TRUE(gui->create(instance->plugin(), "x11", false));
+    EXPECT_FALSE(gui->create(instance->plugin(), "x11", false)) << "a second GUI";
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(gui->get_size(instance->plugin(), &width, &height));
+    EXPECT_EQ(width, 253u);
+    EXPECT_EQ(height, 400u);
+    EXPECT_FALSE(gui->can_resize(instance->plugin()));
+    EXPECT_TRUE(gui->set_size(instance->plugin(), 253, 400));
+    EXPECT_FALSE(gui->set_size(instance->plugin(), 300, 400));
+    clap_window_t parent{CLAP_WINDOW_API_X11, {}};
+    parent.x11 = window.id();
+    ASSERT_TRUE(gui->set_parent(instance->plugin(), &parent));
+    ASSERT_TRUE(gui->show(instance->plugin()));
+
+    // Pumped by a timer and by our connection's descriptor, read only.
+    ASSERT_EQ(host.timers.size(), 1u);
+    EXPECT_LE(host.timers.begin()->second, 50u);
+    ASSERT_EQ(host.descriptors.size(), 1u);
+    EXPECT_EQ(host.descriptors.begin()->second, uint32_t(CLAP_POSIX_FD_READ));
+    EXPECT_EQ(window.childCount(), 1);
+    idleFor(200);
+    EXPECT_GT(host.timerCalls, 0);
+
+    // The rate buttons show 48 kHz; a click on 96 kHz changes nothing.
+    auto button = [&](int left) {
+        return pixels(window.display(), kHostX + left, kHostY + kButtonTop, kButtonSize, kButtonSize);
+    };
+    const auto lit48 = button(k48kLeft);
+    EXPECT_NE(lit48, button(k44kLeft)) << "the 48 kHz button is not lit";
+    EXPECT_EQ(button(k44kLeft), button(k96kLeft));
+    const std::string win = std::to_string(window.id());
+    ASSERT_EQ(runWhileIdling({"xdotool", "mousemove", "--window", win, std::to_string(k96kLeft + 6),
+                              std::to_string(kButtonTop + 6), "click", "1"},
+                             idler()),
+              0);
+    idleFor(120);
+    EXPECT_EQ(button(k48kLeft), lit48);
+    EXPECT_EQ(button(k96kLeft), button(k44kLeft));
+    EXPECT_TRUE(sent.events.empty()) << sent.describe().front();
+
+    // A drag straight up on the tremolo depth knob.
+    constexpr int kTravelUp = 40;
+    ASSERT_EQ(runWhileIdling({"xdotool", "mousemove", "--window", win, std::to_string(kDepthKnobX),
+                              std::to_string(kDepthKnobY), "mousedown", "1", "mousemove", "--window",
+                              win, std::to_string(kDepthKnobX), std::to_string(kDepthKnobY - kTravelUp),
+                              "mouseup", "1"},
+                             idler()),
+              0);
+    idleFor(200);
+    const int32_t shown = static_cast<int32_t>(static_cast<double>(0.634999f) * 100.0);
+    const float expected = dragRuleValue(shown, kTravelUp);
+    std::vector<std::string> events = sent.describe();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front(), "begin 0");
+    EXPECT_EQ(events.back(), "end 0");
+    char last[64];
+    std::snprintf(last, sizeof last, "value 0 %.9g", double(expected));
+    EXPECT_EQ(events[events.size() - 2], last);
+    for (size_t i = 1; i + 1 < events.size(); ++i) EXPECT_EQ(events[i].rfind("value 0 ", 0), 0u) << events[i];
+    for (size_t i = 0; i < sent.events.size(); ++i) EXPECT_EQ(sent.header(i).time, 0u);
+    // Applied in the flush; the other knobs kept their exact values.
+    EXPECT_EQ(instance->value(0), double(expected));
+    EXPECT_EQ(instance->value(1), double(0.174999f));
+    EXPECT_GT(host.flushRequests, 0);
+
+    // The host moves the tremolo speed: the knob follows on screen.
+    auto speedKnob = [&] {
+        return pixels(window.display(), kHostX + kSpeedKnobLeft, kHostY + kSpeedKnobTop, kKnobSize, kKnobSize);
+    };
+    const auto before = speedKnob();
+    EventList change;
+    change.paramValue(0, 1, 0.9);
+    instance->params()->flush(instance->plugin(), change.list(), nullptr);
+    idleFor(120);
+    EXPECT_NE(speedKnob(), before);
+    EXPECT_EQ(instance->value(1), double(0.9f));
+
+    // The pictures the face shows came out of the plug-in file, into a
+    // bundle folder under the cache, the same files as the VST 2 bundle's.
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    ASSERT_NE(cache, nullptr);
+    int bundles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+        if (entry.path().filename().string().rfind("pulsewane-clap-", 0) != 0) continue;
+        ++bundles;
+        std::filesystem::path resources = entry.path() / "Contents" / "Resources";
+        int files = 0;
+        for (const auto& original : std::filesystem::directory_iterator(PULSEWANE_RESOURCES_DIR)) {
+            ++files;
+            std::filesystem::path copy = resources / original.path().filename();
+            ASSERT_TRUE(std::filesystem::exists(copy)) << copy;
+            EXPECT_EQ(std::filesystem::file_size(copy), std::filesystem::file_size(original.path())) << copy;
+        }
+        EXPECT_GT(files, 100);
+    }
+    EXPECT_EQ(bundles, 1);
+
+    // Gone: nothing stays registered with the host or in its window.
+    gui->destroy(instance->plugin());
+    XSync(window.display(), False);
+    EXPECT_TRUE(host.timers.empty());
+    EXPECT_TRUE(host.descriptors.empty());
+    EXPECT_EQ(window.childCount(), 0);
+}
+
+TEST_F(ClapGuiTest, WhileProcessingADragArrivesAsOutputEventsOfTheNextBlock) {
+    HostWindow window(kHostX, kHostY, 253, 400, "host");
+    ASSERT_TRUE(instance->activate(44100.0, 1, 256));
+    ASSERT_TRUE(instance->startProcessing());
+    ASSERT_TRUE(gui->create(instance->plugin(), "x11", false));
+    clap_window_t parent{CLAP_WINDOW_API_X11, {}};
+    parent.x11 = window.id();
+    ASSERT_TRUE(gui->set_parent(instance->plugin(), &parent));
+    ASSERT_TRUE(gui->show(instance->plugin()));
+
+    // The host's audio thread would run this; here the loop's turn does.
+    std::vector<float> l(256, 0.25f), r(256, 0.25f);
+    float* io[2] = {l.data(), r.data()};
+    auto idleAndProcess = [&] {
+        idle();
+        instance->process(io, io, 256, nullptr, sent.list());
+    };
+    ::idleFor(200, idleAndProcess);
+    const std::string win = std::to_string(window.id());
+    ASSERT_EQ(runWhileIdling({"xdotool", "mousemove", "--window", win, std::to_string(kDepthKnobX),
+                              std::to_string(kDepthKnobY), "mousedown", "1", "mousemove", "--window",
+                              win, std::to_string(kDepthKnobX), std::to_string(kDepthKnobY + 30),
+                              "mouseup", "1"},
+                             idleAndProcess),
+              0);
+    ::idleFor(200, idleAndProcess);
+    std::vector<std::string> events = sent.describe();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front(), "begin 0");
+    EXPECT_EQ(events.back(), "end 0");
+    EXPECT_EQ(host.flushRequests, 0) << "asked to flush while processing";
+    const float expected = dragRuleValue(63, -30);
+    EXPECT_EQ(instance->value(0), double(expected));
+}
+
+TEST_F(ClapGuiTest, FloatingWindowClosedByTheUserIsReportedAndShowsAgain) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    const auto before = topLevels(display);
+    ASSERT_TRUE(gui->create(instance->plugin(), "x11", true));
+    clap_window_t parent{CLAP_WINDOW_API_X11, {}};
+    parent.x11 = DefaultRootWindow(display);
+    EXPECT_FALSE(gui->set_parent(instance->plugin(), &parent)) << "a floating GUI has no parent";
+    ASSERT_TRUE(gui->show(instance->plugin()));
+    idleFor(120);
+    // Our shown top-level windows (the toolkit may keep unmapped helpers).
+    auto shownWindows = [&] {
+        std::vector<::Window> list;
+        XWindowAttributes a;
+        for (::Window w : topLevels(display))
+            if (std::find(before.begin(), before.end(), w) == before.end() &&
+                XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable)
+                list.push_back(w);
+        return list;
+    };
+    std::vector<::Window> ours = shownWindows();
+    ASSERT_EQ(ours.size(), 1u);
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, ours[0], &attributes));
+    EXPECT_EQ(attributes.width, 253);
+    EXPECT_EQ(attributes.height, 400);
+    auto title = [&](::Window w) {
+        XSync(display, False);
+        char* name = nullptr;
+        std::string text = XFetchName(display, w, &name) && name ? name : "";
+        if (name) XFree(name);
+        return text;
+    };
+    EXPECT_EQ(title(ours[0]), "Pulsewane");
+    gui->suggest_title(instance->plugin(), "Track 3 - Pulsewane");
+    idleFor(80);
+    EXPECT_EQ(title(ours[0]), "Track 3 - Pulsewane");
+
+    // The user closes it, as a window manager tells a client.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = ours[0];
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, ours[0], False, NoEventMask, &close);
+    XSync(display, False);
+    idleFor(200);
+    EXPECT_EQ(host.closedWindows, 1);
+    EXPECT_FALSE(host.lastClosedDestroyed);
+
+    EXPECT_TRUE(shownWindows().empty());
+
+    ASSERT_TRUE(gui->show(instance->plugin()));
+    idleFor(120);
+    EXPECT_EQ(shownWindows().size(), 1u);
+    EXPECT_TRUE(gui->hide(instance->plugin()));
+    gui->destroy(instance->plugin());
+    XSync(display, False);
+    int left = 0;
+    for (::Window w : topLevels(display))
+        if (std::find(before.begin(), before.end(), w) == before.end()) ++left;
+    EXPECT_EQ(left, 0);
+    XCloseDisplay(display);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// The validator's CLAP target: the same kind of checks its VST 2 target
+// runs, against Pulsewane.clap loaded through clap_entry alone (the test
+// host of tests/clap/ClapHost.h). Results are the VST 2 target's
+// (tests/validator/check.h): failures as sentences, a line of figures.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/clap/ClapHost.h"
+#include "tests/validator/check.h"
+
+namespace validator::clap {
+
+struct ClapContext {
+    claptest::ClapModule* module = nullptr;
+    std::string modulePath;
+    std::string selfPath;   // this program, for checks that run in a child
+    std::string corpusDir;  // the CLAP fuzzer's corpus, replayed
+    Sanitizer sanitizer = Sanitizer::none;
+    bool requireRealtimeProbe = false;
+    int64_t slowdown = 1;
+    uint64_t seed = 0x5eed;
+};
+
+using ClapCheckProc = void (*)(ClapContext&, Result&);
+
+struct ClapCheck {
+    const char* name;
+    const char* guards;
+    ClapCheckProc run;
+};
+
+const std::vector<ClapCheck>& allClapChecks();
+
+constexpr uint32_t kKnobs = 5;
+
+// A new initialised instance, or null with the failure noted.
+std::unique_ptr<claptest::Instance> makeInstance(ClapContext& context, claptest::TestHost& host,
+                                                 Result& result);
+
+// Values 0..1 for the five knobs, both ends now and then.
+void randomKnobs(std::mt19937& rng, float values[kKnobs]);
+// The five values as parameter events at one frame.
+void addKnobEvents(claptest::EventList& events, const float values[kKnobs], uint32_t time = 0);
+
+// The child process of the X11 checks (clap_x11.cpp): DISPLAY names the
+// server the parent started; findings come back as "fail: ", "figures: "
+// lines on standard output.
+int runClapX11Child(const std::string& modulePath, const std::string& mode);
+
+}  // namespace validator::clap

@@ -1,0 +1,251 @@
+// Processing at every rate and block size a host may use, through separate
+// and in-place buffers; and parameter events of every kind a host (or a
+// broken one) may send, held against the same instance driven with the
+// block cut at each event's frame.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "tests/validator/audio.h"
+#include "tests/validator/clap/clap_check.h"
+
+namespace validator::clap {
+
+using claptest::EventList;
+using claptest::Instance;
+using claptest::TestHost;
+
+namespace {
+
+constexpr uint32_t kMaxBlock = 8192;
+
+std::vector<uint32_t> blockSizes(std::mt19937& rng) {
+    std::vector<uint32_t> sizes{0, 1, 2, 31, 32, 64, 512, 1024, 4096, 8192};
+    std::uniform_int_distribution<uint32_t> any(1, kMaxBlock);
+    for (int i = 0; i < 20; ++i) sizes.push_back(any(rng));
+    return sizes;
+}
+
+std::string describe(const float v[kKnobs]) {
+    char text[160];
+    std::snprintf(text, sizeof text, "depth %.6g speed %.6g pan %.6g pan speed %.6g mix %.6g", v[0], v[1], v[2],
+                  v[3], v[4]);
+    return text;
+}
+
+bool sameBits(StereoBuffer& a, StereoBuffer& b, uint32_t frames, int32_t* first) {
+    for (int c = 0; c < 2; ++c)
+        for (uint32_t i = 0; i < frames; ++i)
+            if (bitsOf(a.channel(c)[i]) != bitsOf(b.channel(c)[i])) {
+                *first = int32_t(i);
+                return false;
+            }
+    return true;
+}
+
+}  // namespace
+
+void checkClapProcessing(ClapContext& context, Result& result) {
+    const double rates[] = {22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 1234.5678};
+    std::mt19937 rng(static_cast<uint32_t>(context.seed));
+    StereoBuffer input(kMaxBlock), inputCopy(kMaxBlock), separate(kMaxBlock), inPlace(kMaxBlock);
+    int64_t frames = 0, calls = 0;
+    size_t sizeCount = 0;
+    char where[200];
+    for (double rate : rates) {
+        TestHost host;
+        auto a = makeInstance(context, host, result);
+        auto b = makeInstance(context, host, result);
+        if (!a || !b) return;
+        if (!result.expect(a->activate(rate, 1, kMaxBlock) && b->activate(rate, 1, kMaxBlock) &&
+                               a->startProcessing() && b->startProcessing(),
+                           "activate refused at " + std::to_string(rate)))
+            return;
+        float values[kKnobs];
+        randomKnobs(rng, values);
+        auto sizes = blockSizes(rng);
+        sizeCount = sizes.size();
+        for (size_t n = 0; n < sizes.size(); ++n) {
+            const uint32_t count = sizes[n];
+            EventList events;
+            if (n % 5 == 0) {
+                randomKnobs(rng, values);
+                addKnobEvents(events, values);
+            }
+            std::snprintf(where, sizeof where, "rate %.7g, block %u (%s)", rate, count, describe(values).c_str());
+            input.noise(rng, int32_t(count));
+            inputCopy.copyFrom(input, int32_t(count));
+            separate.fillGuard();
+            result.expect(a->process(input.channels(), separate.channels(), count, events.list()) ==
+                              CLAP_PROCESS_CONTINUE,
+                          std::string("process did not answer continue, ") + where);
+            bool inputKept = true;
+            for (int c = 0; c < 2; ++c)
+                for (uint32_t i = 0; i < count; ++i)
+                    inputKept &= bitsOf(input.channel(c)[i]) == bitsOf(inputCopy.channel(c)[i]);
+            result.expect(inputKept, std::string("separate buffers: the input was written, ") + where);
+            result.expect(separate.guardIntact(int32_t(count)),
+                          std::string("output written past the block's frames, ") + where);
+            std::string fault = outputFault(inputCopy, separate, int32_t(count), true);
+            result.expect(fault.empty(), fault + ", " + where);
+
+            inPlace.fillGuard();
+            inPlace.copyFrom(inputCopy, int32_t(count));
+            b->process(inPlace.channels(), inPlace.channels(), count, events.list());
+            calls += 2;
+            result.expect(inPlace.guardIntact(int32_t(count)),
+                          std::string("in place: written past the block's frames, ") + where);
+            int32_t first = -1;
+            const bool same = sameBits(inPlace, separate, count, &first);
+            result.expect(same,
+                          "in-place output differs from separate buffers at frame " + std::to_string(first) +
+                              ", " + where);
+            frames += 2 * int64_t(count);
+            if (result.failureTotal() > 50) return;
+        }
+    }
+    char figures[200];
+    std::snprintf(figures, sizeof figures, "7 rates x %zu block sizes x 2 layouts, %lld process calls, %lld frames",
+                  sizeCount, static_cast<long long>(calls), static_cast<long long>(frames));
+    result.figures(figures);
+}
+
+namespace {
+
+// One random event of any kind, and what it means, by the plug-in's rules.
+struct Planned {
+    std::vector<uint8_t> bytes;
+    uint32_t time = 0;
+    bool isChange = false;  // a parameter value the plug-in takes
+    uint32_t index = 0;
+    float value = 0.0f;  // as the plug-in holds it: clamped, in single precision
+};
+
+Planned randomEvent(std::mt19937& rng, uint32_t frames) {
+    std::uniform_int_distribution<int> pick(0, 99);
+    const uint32_t times[] = {0, frames / 2, frames ? frames - 1 : 0, frames, frames + 1, 0xffffffffu};
+    Planned p;
+    int t = pick(rng);
+    p.time = t < 80 ? std::uniform_int_distribution<uint32_t>(0, frames ? frames - 1 : 0)(rng) : times[t % 6];
+    const double values[] = {0.0, 1.0, -0.5, 1.5, 1e300, -INFINITY, INFINITY, std::nan(""), 4.9e-324, 0.999999999};
+    int v = pick(rng);
+    double value = v < 70 ? std::uniform_real_distribution<double>(0.0, 1.0)(rng) : values[v % 10];
+    const clap_id ids[] = {5, 6, 77, 1000, CLAP_INVALID_ID};
+    int i = pick(rng);
+    clap_id id = i < 85 ? clap_id(i % kKnobs) : ids[i % 5];
+    int kind = pick(rng);
+    clap_event_param_value_t e{};
+    e.header = {sizeof e, p.time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+    e.param_id = id;
+    e.note_id = kind % 2 ? -1 : 0;  // as Qtractor sends them, too
+    e.port_index = kind % 3 ? -1 : 0;
+    e.channel = -1;
+    e.key = -1;
+    e.value = value;
+    size_t size = sizeof e;
+    if (kind < 70) {
+        p.isChange = id < kKnobs && !std::isnan(value);
+    } else if (kind < 75) {
+        e.header.space_id = 1 + uint16_t(kind);  // another space
+    } else if (kind < 80) {
+        e.header.type = CLAP_EVENT_PARAM_MOD;
+    } else if (kind < 85) {
+        e.header.type = uint16_t(kind % 2 ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END);
+        e.header.size = size = sizeof(clap_event_param_gesture_t);
+    } else if (kind < 90) {
+        e.header.type = uint16_t(kind % 2 ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_MIDI);
+    } else if (kind < 95) {
+        e.header.size = size = sizeof(clap_event_header_t) + uint32_t(kind % 3) * 8;  // too short
+    } else {
+        e.header.type = 200;  // no such type
+    }
+    if (p.isChange) {
+        p.index = id;
+        p.value = float(std::clamp(value, 0.0, 1.0));
+    }
+    const auto* raw = reinterpret_cast<const uint8_t*>(&e);
+    p.bytes.assign(raw, raw + size);
+    return p;
+}
+
+}  // namespace
+
+void checkClapEvents(ClapContext& context, Result& result) {
+    const int rounds = int(3000 / context.slowdown);
+    std::mt19937 rng(static_cast<uint32_t>(context.seed) + 3);
+    TestHost host;
+    auto a = makeInstance(context, host, result);  // one block with its events
+    auto b = makeInstance(context, host, result);  // the block cut at their frames
+    if (!a || !b) return;
+    if (!result.expect(a->activate(48000.0, 1, 2048) && b->activate(48000.0, 1, 2048) && a->startProcessing() &&
+                           b->startProcessing(),
+                       "activate refused"))
+        return;
+    StereoBuffer input(2048), inputCopy(2048), outA(2048), outB(2048);
+    float shadow[kKnobs];
+    for (uint32_t i = 0; i < kKnobs; ++i) shadow[i] = float(a->value(i));
+    int64_t events = 0, changes = 0, outOfOrder = 0, pastEnd = 0;
+    for (int round = 0; round < rounds && result.failureTotal() < 20; ++round) {
+        const uint32_t frames = std::uniform_int_distribution<uint32_t>(1, 2048)(rng);
+        std::vector<Planned> planned;
+        const int count = std::uniform_int_distribution<int>(0, 24)(rng);
+        for (int k = 0; k < count; ++k) planned.push_back(randomEvent(rng, frames));
+        // Mostly in time order, as hosts must send them; now and then not.
+        if (rng() % 4) std::stable_sort(planned.begin(), planned.end(), [](auto& x, auto& y) { return x.time < y.time; });
+        EventList list;
+        for (const Planned& p : planned) list.raw(p.bytes.data(), p.bytes.size());
+        events += count;
+
+        input.noise(rng, int32_t(frames));
+        inputCopy.copyFrom(input, int32_t(frames));
+        outA.fillGuardZone(int32_t(frames));
+        a->process(input.channels(), outA.channels(), frames, list.list());
+
+        // The same by hand: each event where the processing stands when it
+        // comes (its frame, never before the last one's, never past the end).
+        uint32_t done = 0;
+        for (const Planned& p : planned) {
+            uint32_t at = std::clamp(p.time, done, frames);
+            if (p.time < done) ++outOfOrder;
+            if (p.time > frames) ++pastEnd;
+            if (at > done) {
+                float* src[2] = {input.channel(0) + done, input.channel(1) + done};
+                float* dst[2] = {outB.channel(0) + done, outB.channel(1) + done};
+                b->process(src, dst, at - done);
+                done = at;
+            }
+            EventList one;
+            one.raw(p.bytes.data(), p.bytes.size());
+            b->params()->flush(b->plugin(), one.list(), nullptr);
+            if (p.isChange) {
+                shadow[p.index] = p.value;
+                ++changes;
+            }
+        }
+        if (done < frames) {
+            float* src[2] = {input.channel(0) + done, input.channel(1) + done};
+            float* dst[2] = {outB.channel(0) + done, outB.channel(1) + done};
+            b->process(src, dst, frames - done);
+        }
+        int32_t first = -1;
+        const bool same = sameBits(outA, outB, frames, &first);
+        result.expect(same,
+                      "round " + std::to_string(round) + ": the events were not applied at their frames (first "
+                      "difference at frame " + std::to_string(first) + " of " + std::to_string(frames) + ")");
+        result.expect(outA.guardZoneIntact(int32_t(frames)), "written past the block, round " + std::to_string(round));
+        std::string fault = outputFault(inputCopy, outA, int32_t(frames), true);
+        result.expect(fault.empty(), fault + ", round " + std::to_string(round));
+        for (uint32_t i = 0; i < kKnobs; ++i)
+            result.expect(a->value(i) == double(shadow[i]),
+                          "round " + std::to_string(round) + ": parameter " + std::to_string(i) + " reads " +
+                              std::to_string(a->value(i)) + " where the events left " + std::to_string(shadow[i]));
+    }
+    char figures[220];
+    std::snprintf(figures, sizeof figures,
+                  "%d blocks, %lld events (%lld changes taken, %lld out of order, %lld past the block's end)",
+                  rounds, static_cast<long long>(events), static_cast<long long>(changes),
+                  static_cast<long long>(outOfOrder), static_cast<long long>(pastEnd));
+    result.figures(figures);
+}
+
+}  // namespace validator::clap
