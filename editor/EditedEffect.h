@@ -33,10 +33,12 @@ public:
     // code the effect reports and take no clicks.
     virtual bool canPickRate() const { return true; }
 
-    // The factor the oscillators' speeds are scaled by (core/rate.h): a
-    // speed's readout is the hertz it gives at 44.1 kHz times this. The
-    // VST 2 edition answers its rate code's factor. 1 unless an edition says
-    // otherwise.
+    // How fast the oscillators run against a host at 44.1 kHz with code 7:
+    // the rate factor in effect (core/rate.h) times the host's sample rate
+    // over 44100. A speed's readout is its hertz at 44.1 kHz times this, so
+    // it shows what is heard. An edition whose oscillators follow the host's
+    // rate (factor = 44100 / rate) answers 1, the default; the VST 2 edition
+    // answers its rate code's factor at the rate the host set.
     virtual float rateFactor() { return 1.0f; }
     // What a double-click sets knob parameter `index` (0..4) to: its value
     // in the current program as the factory bank has it (core/factory_bank.h).

@@ -1,5 +1,7 @@
 #include "editor/VstEditedEffect.h"
 
+#include <cmath>
+
 #include "core/factory_bank.h"
 #include "core/rate.h"
 #include "engine/VstXSynth.h"
@@ -18,7 +20,12 @@ void VstEditedEffect::setParameter(int32_t index, float value) {
 float VstEditedEffect::rateFactor() {
     float code = getParameter(kSampleRate);
     // Only 7..10 name a rate; any other code, however far off, runs at 1.
-    return (code >= 7.0f && code < 11.0f) ? rateFactorForCode(static_cast<int32_t>(code)) : 1.0f;
+    float factor =
+        (code >= 7.0f && code < 11.0f) ? rateFactorForCode(static_cast<int32_t>(code)) : 1.0f;
+    // A host that never said its rate, or said nonsense, is taken at 44.1 kHz.
+    float rate = synth ? synth->getSampleRate() : 44100.0f;
+    if (!(rate > 0.0f) || !std::isfinite(rate)) rate = 44100.0f;
+    return static_cast<float>(static_cast<double>(factor) * rate / 44100.0);
 }
 
 float VstEditedEffect::factoryValue(int32_t index) {

@@ -55,9 +55,11 @@ public:
     virtual void resume() {}
 
     // Stored, never read by processing.
-    virtual void setSampleRate(float newRate) { sampleRate = newRate; }
+    virtual void setSampleRate(float newRate) {
+        sampleRate.store(newRate, std::memory_order_relaxed);
+    }
     virtual void setBlockSize(int32_t newSize) { blockSize = newSize; }
-    float getSampleRate() const { return sampleRate; }
+    float getSampleRate() const { return sampleRate.load(std::memory_order_relaxed); }
     int32_t getBlockSize() const { return blockSize; }
 
     // Audio. The accumulating and double forms do nothing by default.
@@ -93,7 +95,9 @@ public:
 protected:
     HostCallback audioMaster;
     AEffEditor* editor = nullptr;
-    float sampleRate = 44100.0f;
+    // The host's rate: set by its request, read by the editor for its
+    // readouts, which may run on another thread.
+    std::atomic<float> sampleRate{44100.0f};
     int32_t blockSize = 1024;
     int32_t numPrograms;
     int32_t numParams;

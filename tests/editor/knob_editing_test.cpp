@@ -73,6 +73,29 @@ TEST_F(KnobEditingTest, TheReadoutFollowsTheHostAndTheRateCode) {
     EXPECT_EQ(readout(1), "12.25 Hz");
 }
 
+// What is heard: the factor of the code at the rate the host runs at.
+TEST_F(KnobEditingTest, TheSpeedsReadoutIsWhatIsHeardAtTheHostsRate) {
+    openFloating();
+    send(tk::EventType::MouseMoved, kTremoloSpeedAt);
+    const struct {
+        float hostRate;
+        float code;
+        const char* text;
+    } cases[] = {
+        {48000, 8, "4.29 Hz"},   // the code names the rate: the nominal speed
+        {96000, 10, "4.29 Hz"},
+        {48000, 7, "4.67 Hz"},   // a code left at 44.1 kHz runs faster at 48
+        {44100, 9, "2.14 Hz"},
+        {0, 7, "4.29 Hz"},       // no rate that means anything: taken as 44.1 kHz
+    };
+    for (const auto& c : cases) {
+        synth->setSampleRate(c.hostRate);
+        synth->setParameter(kSampleRate, c.code);
+        EXPECT_EQ(readout(1), c.text) << c.hostRate << " " << c.code;
+    }
+    EXPECT_TRUE(hostCalls().empty());
+}
+
 TEST_F(KnobEditingTest, ADragShowsTheValueAsItGoesAndUntilTheRelease) {
     openFloating();
     send(tk::EventType::MouseDown, kTremoloDepthAt);

@@ -47,6 +47,20 @@ TEST(Lv2EditedEffect, WritesOnlyWhatChangedFromWhatTheKnobStoodFor) {
     EXPECT_EQ(e.getParameter(2), 0.56f);
 }
 
+// A double-click sets a factory value between two steps; when another knob
+// moves, this knob is re-sent as its step, which changes nothing.
+TEST(Lv2EditedEffect, AValueBetweenStepsIsNotRewrittenByTheNextReSend) {
+    Recorder r;
+    Lv2EditedEffect e(&Recorder::write, &r, &r.touch);
+    e.setShownValue(0, 0.2f);
+    e.setParameter(0, 0.634999f);
+    e.setParameter(0, 0.63f);  // re-sent with the other knobs
+    e.setParameter(0, 0.64f);  // the user moves it on
+    EXPECT_EQ(r.log, (std::vector<std::string>{"write 4 4 0 " + std::to_string(0.634999f),
+                                               "write 4 4 0 " + std::to_string(0.64f)}));
+    EXPECT_EQ(e.getParameter(0), 0.64f);
+}
+
 TEST(Lv2EditedEffect, GesturesAreTouchPairsAndOneStillOpenEndsWithTheEffect) {
     Recorder r;
     {
