@@ -121,13 +121,13 @@ protected:
         return shot;
     }
 
-    // Program 0, Wurli Classic, the rate picked as the host runs (EditorHost
-    // sets 48 kHz): depth 63 %, speed 4.29 Hz.
+    // Program 0, Wurli Classic, on a host at 44.1 kHz (EditorHost): depth
+    // 63 %, speed 4.29 Hz.
     const std::array<float, 6> start{kFactoryPrograms[0].tremoloDepth,
                                      kFactoryPrograms[0].tremoloSpeed,
                                      kFactoryPrograms[0].pannerDepth,
                                      kFactoryPrograms[0].pannerSpeed,
-                                     kFactoryPrograms[0].mix, 8.0f};
+                                     kFactoryPrograms[0].mix, 7.0f};
     std::unique_ptr<XResources> resources;
     std::unique_ptr<EditorHost> host;
     std::unique_ptr<HostWindow> window;

@@ -54,7 +54,7 @@ std::unique_ptr<EditorHost> EditorHost::load(const std::string& path) {
     }
     auto host = std::unique_ptr<EditorHost>(new EditorHost(handle, effect));
     host->dispatch(effOpen);
-    host->dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    host->dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
     host->dispatch(effSetBlockSize, 0, 512);
     host->dispatch(effMainsChanged, 0, 1);
     return host;
