@@ -14,7 +14,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
   cmake g++ make pkg-config binutils file
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libx11-dev libsndfile1-dev fonts-dejavu-core lv2-dev
+  libcairo2-dev libx11-dev libsndfile1-dev fonts-dejavu-core
   xvfb xdotool x11-apps x11-utils imagemagick
   ardour qtractor
   clang libclang-rt-14-dev
