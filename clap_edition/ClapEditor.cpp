@@ -8,6 +8,7 @@
 #include "clap_edition/ClapPulsewane.h"
 #include "clap_edition/EmbeddedFiles.h"
 #include "core/parameters.h"
+#include "editor/FaceScale.h"
 #include "editor/VossenUiView10.h"
 
 namespace {
@@ -35,11 +36,23 @@ std::unique_ptr<ClapEditor> ClapEditor::create(ClapPulsewane& plugin, bool float
     editor->connection = tk::holdEventSource(&editor->descriptor);
     if (!editor->connection || editor->descriptor < 0) return nullptr;
     if (!editor->registerWithHost()) return nullptr;
+    // Asked now that our connection to the display is open.
+    editor->faceScale = chooseFaceScale(plugin.guiScaleFactor());
     useEmbeddedBundle();
     editor->mainView =
         VossenUiView10::initWithFrame({0, 0, float(kWidth), float(kHeight)}, &editor->edited);
     editor->mainView->awakeFromNib();
     return editor;
+}
+
+bool ClapEditor::faceShows() const {
+    return hostParent || (window && !window->isClosed());
+}
+
+bool ClapEditor::takeHostScale() {
+    if (faceShows()) return false;
+    faceScale = chooseFaceScale(plugin.guiScaleFactor());
+    return true;
 }
 
 bool ClapEditor::registerWithHost() {
@@ -77,6 +90,9 @@ bool ClapEditor::setParent(unsigned long id) {
     tk::ViewPtr parent = tk::childViewForNativeParent(reinterpret_cast<void*>(static_cast<uintptr_t>(id)),
                                                       {float(kWidth), float(kHeight)});
     if (!parent) return false;
+    // Our child keeps its points and takes the scale's pixels, with its
+    // size hints, before the host maps it.
+    if (tk::Window* child = parent->window()) child->setBackingScale(faceScale);
     mainView->removeFromSuperview();
     parent->addSubview(mainView);
     hostParent = std::move(parent);
@@ -92,12 +108,19 @@ void ClapEditor::suggestTitle(const char* text) {
 bool ClapEditor::show() {
     if (!floating) return hostParent != nullptr;
     if (!window || window->isClosed()) {
+        // Centred in the screen's points at the window's scale: its pixels
+        // divided by it.
+        const auto s = static_cast<float>(faceScale);
         tk::Rect screen{0, 0, float(kWidth), float(kHeight)};
-        if (auto main = tk::Screen::mainScreen()) screen = main->frame();
+        if (auto main = tk::Screen::mainScreen()) {
+            tk::Rect f = main->frame();
+            screen = {f.x / s, f.y / s, f.width / s, f.height / s};
+        }
         tk::Rect content{float(int32_t(screen.width / 2 - kWidth / 2)),
                          float(int32_t(screen.height / 2 - kHeight / 2)), float(kWidth),
                          float(kHeight)};
         window = tk::Window::create(content, kFloatingStyle, tk::BackingStoreBuffered, true, nullptr);
+        window->setBackingScale(faceScale);
         window->setTitle(title);
         window->setContentView(mainView);
     }

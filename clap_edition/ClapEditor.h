@@ -11,6 +11,12 @@
 // descriptor the host watches stays ours until we unregister it.
 //
 // The face's pictures are carried in the plug-in file (EmbeddedFiles.h).
+//
+// Scale (editor/FaceScale.h): picked at create from the host's set_scale
+// factor, else PULSEWANE_SCALE, else Xft.dpi, and picked again when the host
+// calls set_scale before the face shows; the window that shows it takes it
+// before it maps, and the face keeps it while it shows. Sizes told to the
+// host are pixels, as CLAP has them: 253 x 400 times the scale.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +32,7 @@ class VossenUiView10;
 
 class ClapEditor {
 public:
+    // The face's size in points.
     static constexpr uint32_t kWidth = 253;
     static constexpr uint32_t kHeight = 400;
     static constexpr uint32_t kTimerPeriodMs = 30;
@@ -40,6 +47,13 @@ public:
     ClapEditor& operator=(const ClapEditor&) = delete;
 
     bool isFloating() const { return floating; }
+    // Pixels per point (1 or 2), and the face's size in pixels at it.
+    int scale() const { return faceScale; }
+    uint32_t pixelWidth() const { return kWidth * static_cast<uint32_t>(faceScale); }
+    uint32_t pixelHeight() const { return kHeight * static_cast<uint32_t>(faceScale); }
+    // The host's factor changed (ClapPulsewane::setGuiScale): picked again,
+    // unless the face already shows at its scale (then false).
+    bool takeHostScale();
     // Embedded only: the face into the host's window (an X window id), in a
     // window of ours at its top-left corner. A second call moves it to the
     // new parent.
@@ -66,6 +80,7 @@ private:
     ClapEditor(ClapPulsewane& plugin, bool floating);
     bool registerWithHost();
     void pump();
+    bool faceShows() const;
 
     ClapPulsewane& plugin;
     const bool floating;
@@ -75,6 +90,7 @@ private:
     bool descriptorRegistered = false;
     clap_id timer = CLAP_INVALID_ID;
     bool timerRegistered = false;
+    int faceScale = 1;
     std::shared_ptr<VossenUiView10> mainView;
     tk::ViewPtr hostParent;
     std::shared_ptr<tk::Window> window;

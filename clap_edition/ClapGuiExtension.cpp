@@ -9,6 +9,7 @@
 #include "clap_edition/ClapEditor.h"
 #include "clap_edition/ClapPulsewane.h"
 #include "clap_edition/extensions.h"
+#include "editor/FaceScale.h"
 
 namespace {
 
@@ -41,13 +42,17 @@ void guiDestroy(const clap_plugin_t* plugin) {
     if (auto* p = self(plugin)) p->destroyEditor();
 }
 
-// The face is drawn at one size; a host's scale is not taken.
-bool guiSetScale(const clap_plugin_t*, double) { return false; }
+bool guiSetScale(const clap_plugin_t* plugin, double factor) {
+    auto* p = self(plugin);
+    return p && p->setGuiScale(factor);
+}
 
+// In pixels, at the face's scale.
 bool guiGetSize(const clap_plugin_t* plugin, uint32_t* width, uint32_t* height) {
-    if (!editorOf(plugin) || !width || !height) return false;
-    *width = ClapEditor::kWidth;
-    *height = ClapEditor::kHeight;
+    ClapEditor* editor = editorOf(plugin);
+    if (!editor || !width || !height) return false;
+    *width = editor->pixelWidth();
+    *height = editor->pixelHeight();
     return true;
 }
 
@@ -56,7 +61,8 @@ bool guiResizeHints(const clap_plugin_t*, clap_gui_resize_hints*) { return false
 bool guiAdjustSize(const clap_plugin_t*, uint32_t*, uint32_t*) { return false; }
 
 bool guiSetSize(const clap_plugin_t* plugin, uint32_t width, uint32_t height) {
-    return editorOf(plugin) && width == ClapEditor::kWidth && height == ClapEditor::kHeight;
+    ClapEditor* editor = editorOf(plugin);
+    return editor && width == editor->pixelWidth() && height == editor->pixelHeight();
 }
 
 bool guiSetParent(const clap_plugin_t* plugin, const clap_window_t* window) {
@@ -109,3 +115,16 @@ bool ClapPulsewane::createEditor(const char* api, bool floating) {
 }
 
 void ClapPulsewane::destroyEditor() { gui.reset(); }
+
+bool ClapPulsewane::setGuiScale(double factor) {
+    if (!faceScaleForFactor(factor)) return false;
+    // A face that shows keeps its scale: the factor is ignored, as CLAP
+    // lets a plug-in answer.
+    const std::optional<double> before = guiScale;
+    guiScale = factor;
+    if (gui && !gui->takeHostScale()) {
+        guiScale = before;
+        return false;
+    }
+    return true;
+}

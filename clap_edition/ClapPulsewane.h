@@ -30,6 +30,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "clap/ext.h"
 #include "clap/presets.h"
@@ -104,6 +105,11 @@ public:
     // ---- the gui extension (ClapGuiExtension.cpp)
     bool createEditor(const char* api, bool floating);
     void destroyEditor();
+    // gui.set_scale: the host's pixels per point, a number above 0, kept
+    // for this editor and those to come; false (ignored) for any other
+    // number, or while the face shows at its scale.
+    bool setGuiScale(double factor);
+    std::optional<double> guiScaleFactor() const { return guiScale; }
 
     // The program the last preset load selected (0..9; 0 for a new
     // instance, whose values are program 0's), saved and restored with the
@@ -144,4 +150,5 @@ private:
     EditQueue edits;
     std::atomic<uint32_t> hostChanged{0};
     std::unique_ptr<ClapEditor> gui;
+    std::optional<double> guiScale;
 };

@@ -1,6 +1,7 @@
 #include "lv2/ui_editor.h"
 
 #include "controls/KnobDelegate10.h"
+#include "editor/FaceScale.h"
 
 #include <cstring>
 
@@ -28,15 +29,20 @@ std::unique_ptr<Lv2Editor> Lv2Editor::create(const Lv2UiFeatures& features,
     std::unique_ptr<Lv2Editor> editor(new Lv2Editor(features, write, controller));
     bool shown = features.parent ? editor->showIn(features.parent) : editor->openOwnWindow();
     if (!shown || editor->widget() == 0) return nullptr;
-    if (features.resize && features.resize->ui_resize)
-        features.resize->ui_resize(features.resize->handle, static_cast<int>(kFaceWidth),
-                                   static_cast<int>(kFaceHeight));
+    if (features.resize && features.resize->ui_resize) {
+        tk::Size pixels = faceSizeInPixels(editor->faceScale_);
+        features.resize->ui_resize(features.resize->handle, static_cast<int>(pixels.width),
+                                   static_cast<int>(pixels.height));
+    }
     return editor;
 }
 
 Lv2Editor::Lv2Editor(const Lv2UiFeatures& features, LV2UI_Write_Function write,
                      LV2UI_Controller controller)
     : edited_(write, controller, features.touch), hostScale_(features.scaleFactor()) {
+    std::optional<double> hostFactor;
+    if (hostScale_) hostFactor = *hostScale_;
+    faceScale_ = chooseFaceScale(hostFactor);
     mainView_ = VossenUiView10::initWithFrame({0, 0, kFaceWidth, kFaceHeight}, &edited_);
     mainView_->awakeFromNib();
     // The knobs were built from the port defaults: re-sending them is no change.
@@ -59,6 +65,9 @@ Lv2Editor::~Lv2Editor() {
 bool Lv2Editor::showIn(void* parent) {
     hostParent_ = tk::childViewForNativeParent(parent, {kFaceWidth, kFaceHeight});
     if (!hostParent_) return false;
+    // Our child keeps its points and takes the scale's pixels, and its size
+    // hints with them, before the host maps it.
+    if (tk::Window* window = hostParent_->window()) window->setBackingScale(faceScale_);
     hostParent_->addSubview(mainView_);
     return true;
 }
@@ -66,8 +75,11 @@ bool Lv2Editor::showIn(void* parent) {
 bool Lv2Editor::openOwnWindow() {
     tk::ScreenPtr screen = tk::Screen::mainScreen();
     if (!screen) return false;
-    tk::Rect area = screen->frame();
-    // Centred, on whole points.
+    // Centred, on whole points of the window's scale: the screen's pixels
+    // divided by it.
+    tk::Rect pixels = screen->frame();
+    auto s = static_cast<float>(faceScale_);
+    tk::Rect area{pixels.x / s, pixels.y / s, pixels.width / s, pixels.height / s};
     auto whole = [](float v) { return static_cast<float>(static_cast<int32_t>(v)); };
     tk::Rect content{whole(area.x + (area.width - kFaceWidth) / 2),
                      whole(area.y + (area.height - kFaceHeight) / 2), kFaceWidth, kFaceHeight};
@@ -77,6 +89,7 @@ bool Lv2Editor::openOwnWindow() {
         window->close();
         return false;
     }
+    window->setBackingScale(faceScale_);
     window->setTitle("Pulsewane");
     window->setContentView(mainView_);
     window->makeKeyAndOrderFront(nullptr);

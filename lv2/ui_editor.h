@@ -3,14 +3,19 @@
 // Lv2EditedEffect, and shows it one of two ways:
 //   ui:parent given - in a child window of ours inside the host's window
 //                     (the host's window stays as the host made it): the
-//                     child is 253 x 400 and says so in its size hints
-//                     (minimum = maximum = base), which suil reads, and its
-//                     id is the widget the host embeds;
+//                     child is the face's size in pixels and says so in its
+//                     size hints (minimum = maximum = base), which suil
+//                     reads, and its id is the widget the host embeds;
 //   no ui:parent    - in a top-level window of its own, shown at once and
 //                     centred on the screen; its id is the widget. When the
 //                     user closes it, idle answers 1 until show() opens it
 //                     again.
-// When the host offers ui:resize it is told the face's size.
+// When the host offers ui:resize it is told the face's size in pixels.
+//
+// The scale (editor/FaceScale.h) is picked once, at instantiate: the host's
+// ui:scaleFactor first, then PULSEWANE_SCALE, then Xft.dpi. Either window
+// takes it before it shows; at 2 the face is 506 x 800 pixels, and every
+// point of it (hit tests, the drag rule) stays where it was.
 //
 // Like the VST 2 editor it keeps its own X connection (never the host's,
 // never XInitThreads) and the host's idle (ui:idleInterface, 20 to 60 Hz)
@@ -63,6 +68,8 @@ public:
 
     // The host's ui:scaleFactor, as it was offered at instantiate.
     std::optional<float> hostScaleFactor() const { return hostScale_; }
+    // Pixels per point of the face: 1 or 2.
+    int faceScale() const { return faceScale_; }
 
 private:
     Lv2Editor(const Lv2UiFeatures& features, LV2UI_Write_Function write,
@@ -79,4 +86,5 @@ private:
     // Not embedded: the window of its own.
     tk::WindowPtr ownWindow_;
     std::optional<float> hostScale_;
+    int faceScale_ = 1;
 };

@@ -4,7 +4,9 @@
 // to the host as the drag rule's value between a gesture's beginning and
 // end, a change the host makes moves the knob on screen, the rate buttons
 // show the host's rate and take no clicks, and a floating window the user
-// closes is reported to the host.
+// closes is reported to the host. At 2x (the host's set_scale, or Xft.dpi
+// among the server's resources) the sizes are pixels and the face draws as
+// the reference face does, while a drag is measured in points.
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break it.
 #include <gtest/gtest.h>
 
@@ -12,16 +14,23 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/clap/ClapHost.h"
+#include "tests/x11/FacePointer.h"
+#include "tests/x11/Pixels.h"
+#include "tests/x11/ReferenceFace.h"
 #include "tests/x11/SharedXServer.h"
+#include "tests/x11/XResources.h"
 #include "tools/preview/HostWindow.h"
 
 using namespace claptest;
@@ -77,6 +86,8 @@ std::vector<::Window> topLevels(Display* display) {
 class ClapGuiTest : public SharedXServer<> {
 protected:
     void SetUp() override {
+        // The scale each test means, never the developer's.
+        unsetenv("PULSEWANE_SCALE");
         std::string error;
         module = ClapModule::load(PULSEWANE_CLAP, error);
         ASSERT_TRUE(module) << error;
@@ -321,6 +332,184 @@ TEST_F(ClapGuiTest, FloatingWindowClosedByTheUserIsReportedAndShowsAgain) {
     for (::Window w : topLevels(display))
         if (std::find(before.begin(), before.end(), w) == before.end()) ++left;
     EXPECT_EQ(left, 0);
+    XCloseDisplay(display);
+}
+
+TEST_F(ClapGuiTest, ScaleFactorsThatAreNoNumberAboveZeroAreIgnored) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (double factor : {0.0, -2.0, nan, infinity})
+        EXPECT_FALSE(gui->set_scale(instance->plugin(), factor)) << factor;
+    ASSERT_TRUE(gui->create(instance->plugin(), "x11", false));
+    for (double factor : {0.0, -2.0, nan, infinity})
+        EXPECT_FALSE(gui->set_scale(instance->plugin(), factor)) << factor;
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(gui->get_size(instance->plugin(), &width, &height));
+    EXPECT_EQ(width, 253u);
+    EXPECT_EQ(height, 400u);
+}
+
+// ------------------------------------------------ the scale and its sources
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// A screen tall enough for the face at 2x below the host's corner, and the
+// face on it held against the reference face at its scale.
+class ClapGuiTallScreenTest : public ClapGuiTest {
+protected:
+    static void SetUpTestSuite() { server = new XServer(1024, 1024); }
+
+    void expectFaceAt(const std::string& name, int x, int y, int scale) {
+        std::filesystem::create_directories(PULSEWANE_SCREENSHOT_DIR);
+        const std::string path = std::string(PULSEWANE_SCREENSHOT_DIR) + "/" + name + ".png";
+        ASSERT_TRUE(screenshot(path, idler()));
+        std::array<float, 6> values{};
+        for (int i = 0; i < 5; ++i) values[i] = static_cast<float>(instance->value(i));
+        values[5] = 8.0f;  // 48 kHz
+        Surface shot(readPNG(path));
+        Surface reference(renderReferenceFace(values, scale));
+        ASSERT_TRUE(shot && reference);
+        PixelDifference d = compareArea(shot.get(), x, y, reference.get(), 2);
+        EXPECT_EQ(d.differing, 0) << "of " << d.compared << " pixels, largest difference "
+                                  << d.largest << " (" << path << ")";
+    }
+};
+
+// How the host (or the user) tells the GUI its scale in one case.
+struct ScaleSource {
+    const char* name;
+    std::optional<double> beforeCreate;  // set_scale before create
+    std::optional<double> afterCreate;   // set_scale in CLAP's order: after create
+    const char* resources;               // the server's RESOURCE_MANAGER
+    int scale;                           // what the face must be drawn at
+};
+
+void PrintTo(const ScaleSource& source, std::ostream* os) { *os << source.name; }
+
+class ClapGuiScaleTest : public ClapGuiTallScreenTest,
+                         public ::testing::WithParamInterface<ScaleSource> {
+protected:
+    void SetUp() override {
+        if (GetParam().resources) resources = std::make_unique<XResources>(GetParam().resources);
+        ClapGuiTallScreenTest::SetUp();
+    }
+    void TearDown() override {
+        ClapGuiTallScreenTest::TearDown();
+        resources.reset();
+    }
+    std::unique_ptr<XResources> resources;
+};
+
+TEST_P(ClapGuiScaleTest, SizesArePixelsAtTheScaleAndADragIsInPoints) {
+    const ScaleSource& source = GetParam();
+    const auto s = static_cast<uint32_t>(source.scale);
+    HostWindow window(kHostX, kHostY, 253, 400, "host");
+    ASSERT_TRUE(instance->activate(48000.0, 1, 1024));
+    if (source.beforeCreate) {
+        EXPECT_TRUE(gui->set_scale(instance->plugin(), *source.beforeCreate));
+    }
+    ASSERT_TRUE(gui->create(instance->plugin(), "x11", false));
+    if (source.afterCreate) {
+        EXPECT_TRUE(gui->set_scale(instance->plugin(), *source.afterCreate));
+    }
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(gui->get_size(instance->plugin(), &width, &height));
+    EXPECT_EQ(width, 253 * s);
+    EXPECT_EQ(height, 400 * s);
+    EXPECT_TRUE(gui->set_size(instance->plugin(), 253 * s, 400 * s));
+    EXPECT_FALSE(gui->set_size(instance->plugin(), 253 * (3 - s), 400 * (3 - s)));
+    // The host sizes its window from get_size.
+    XResizeWindow(window.display(), window.id(), width, height);
+    clap_window_t parent{CLAP_WINDOW_API_X11, {}};
+    parent.x11 = window.id();
+    ASSERT_TRUE(gui->set_parent(instance->plugin(), &parent));
+    ASSERT_TRUE(gui->show(instance->plugin()));
+
+    // Our child, at the face's pixel size, and fixed at it.
+    Display* d = window.display();
+    XSync(d, False);
+    ::Window root = 0, up = 0, *children = nullptr;
+    unsigned n = 0;
+    ASSERT_TRUE(XQueryTree(d, window.id(), &root, &up, &children, &n));
+    ASSERT_EQ(n, 1u);
+    const ::Window child = children[0];
+    XFree(children);
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(d, child, &a));
+    EXPECT_EQ(a.width, static_cast<int>(253 * s));
+    EXPECT_EQ(a.height, static_cast<int>(400 * s));
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(d, child, &hints, &supplied));
+    EXPECT_EQ(hints.min_width, a.width);
+    EXPECT_EQ(hints.max_width, a.width);
+    EXPECT_EQ(hints.min_height, a.height);
+    EXPECT_EQ(hints.max_height, a.height);
+
+    // Shown, the face keeps its scale.
+    EXPECT_FALSE(gui->set_scale(instance->plugin(), 3.0 - source.scale));
+    ASSERT_TRUE(gui->get_size(instance->plugin(), &width, &height));
+    EXPECT_EQ(width, 253 * s);
+
+    FacePointer pointer(window.id(), source.scale, idler());
+    pointer.park();
+    expectFaceAt(std::string("clap-gui-scale-") + source.name, kHostX, kHostY, source.scale);
+
+    // 63 shown (53 degrees at the press), 30 points up: 74, at either scale.
+    pointer.drag(kTremoloDepthKnob, 30);
+    idleFor(120);
+    std::vector<std::string> events = sent.describe();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front(), "begin 0");
+    EXPECT_EQ(events.back(), "end 0");
+    EXPECT_EQ(instance->value(0), double(dragRuleValue(63, 30)));
+    EXPECT_EQ(instance->value(0), double(0.74f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ClapGuiScaleTest,
+    ::testing::Values(
+        ScaleSource{"SetScale2AfterCreate", std::nullopt, 2.0, nullptr, 2},
+        ScaleSource{"SetScale2BeforeCreate", 2.0, std::nullopt, nullptr, 2},
+        ScaleSource{"SetScale1", std::nullopt, 1.0, nullptr, 1},
+        ScaleSource{"SetScale1OverXftDpi192", std::nullopt, 1.0, "Xft.dpi:\t192\n", 1},
+        ScaleSource{"XftDpi192", std::nullopt, std::nullopt, "Xft.dpi:\t192\n", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClapGuiTallScreenTest, TheFloatingWindowIsTheFaceAtTheHostsScale) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    const auto before = topLevels(display);
+    ASSERT_TRUE(instance->activate(48000.0, 1, 1024));
+    ASSERT_TRUE(gui->create(instance->plugin(), "x11", true));
+    EXPECT_TRUE(gui->set_scale(instance->plugin(), 2.0));
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(gui->get_size(instance->plugin(), &width, &height));
+    EXPECT_EQ(width, 506u);
+    EXPECT_EQ(height, 800u);
+    ASSERT_TRUE(gui->show(instance->plugin()));
+    idleFor(120);
+    std::vector<::Window> ours;
+    XWindowAttributes a;
+    for (::Window w : topLevels(display))
+        if (std::find(before.begin(), before.end(), w) == before.end() &&
+            XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable)
+            ours.push_back(w);
+    ASSERT_EQ(ours.size(), 1u);
+    ASSERT_TRUE(XGetWindowAttributes(display, ours[0], &a));
+    EXPECT_EQ(a.width, 506);
+    EXPECT_EQ(a.height, 800);
+    // Centred on the screen, on whole points.
+    EXPECT_NEAR(a.x, (1024 - 506) / 2, 2);
+    EXPECT_NEAR(a.y, (1024 - 800) / 2, 2);
+    FacePointer pointer(ours[0], 2, idler());
+    pointer.park();
+    expectFaceAt("clap-gui-floating-scale-2", a.x, a.y, 2);
+    gui->destroy(instance->plugin());
+    gui = nullptr;
     XCloseDisplay(display);
 }
 

@@ -10,9 +10,11 @@
 #include "core/factory_bank.h"
 #include "tests/lv2ui/Lv2UiHost.h"
 #include "tests/x11/DragRule.h"
+#include "tests/x11/FacePointer.h"
 #include "tests/x11/Pixels.h"
 #include "tests/x11/ReferenceFace.h"
 #include "tests/x11/SharedXServer.h"
+#include "tests/x11/XResources.h"
 #include "tools/preview/HostWindow.h"
 
 #include <X11/Xatom.h>
@@ -20,8 +22,10 @@
 #include <X11/Xutil.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -118,13 +122,13 @@ protected:
         for (uint32_t i = 0; i < 6; ++i) host->portEvent(i < 5 ? 4 + i : 9, values[i]);
     }
 
-    // The screen at (x, y) against the offscreen face of `values`.
+    // The screen at (x, y) against the offscreen face of `values` at `scale`.
     Surface checkScreen(const std::string& name, const Values& values, int x = kHostX,
-                        int y = kHostY) {
+                        int y = kHostY, int scale = 1) {
         std::string path = screenshotDir() + "/" + name + ".png";
         EXPECT_TRUE(screenshot(path, idle));
         Surface shot(readPNG(path));
-        Surface reference(renderReferenceFace(values));
+        Surface reference(renderReferenceFace(values, scale));
         EXPECT_TRUE(shot && reference);
         if (!shot || !reference) return nullptr;
         cairo_surface_write_to_png(reference.get(),
@@ -437,5 +441,123 @@ TEST_F(Lv2UiTest, ParentsThatAreNoWindowAndOtherPluginsGetNoUi) {
     XSync(window->display(), False);
     EXPECT_EQ(window->childCount(), 0);
 }
+
+// ------------------------------------------------ the scale and its sources
+
+// How the host (or the user) tells the UI its scale in one case.
+struct ScaleSource {
+    const char* name;
+    std::optional<float> option;  // ui:scaleFactor; none: no opts:options at all
+    const char* environment;      // PULSEWANE_SCALE
+    const char* resources;        // the server's RESOURCE_MANAGER
+    int scale;                    // what the face must be drawn at
+};
+
+void PrintTo(const ScaleSource& source, std::ostream* os) { *os << source.name; }
+
+// A screen tall enough for the face at 2x below the host's corner.
+class Lv2UiScaleTest : public Lv2UiTest, public ::testing::WithParamInterface<ScaleSource> {
+protected:
+    static void SetUpTestSuite() { server = new XServer(1024, 1024); }
+
+    void SetUp() override {
+        const ScaleSource& source = GetParam();
+        if (source.environment) setenv("PULSEWANE_SCALE", source.environment, 1);
+        if (source.resources) resources = std::make_unique<XResources>(source.resources);
+        Lv2UiTest::SetUp();
+    }
+    void TearDown() override {
+        Lv2UiTest::TearDown();
+        resources.reset();
+        unsetenv("PULSEWANE_SCALE");
+    }
+
+    Lv2UiHost::Offer offer() const {
+        Lv2UiHost::Offer o;
+        o.options = GetParam().option.has_value();
+        o.scaleFactor = GetParam().option.value_or(1.0f);
+        return o;
+    }
+
+    std::unique_ptr<XResources> resources;
+};
+
+TEST_P(Lv2UiScaleTest, TheChildItsHintsAndTheResizeAreTheFaceAtItsScaleAndADragIsInPoints) {
+    const int scale = GetParam().scale;
+    ASSERT_TRUE(host->instantiate(window->id(), offer()));
+    Display* d = window->display();
+    Geometry child = geometryOf(d, host->widget());
+    EXPECT_EQ(child.width, 253 * scale);
+    EXPECT_EQ(child.height, 400 * scale);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(d, host->widget(), &hints, &supplied));
+    using Sides = std::array<int, 3>;
+    EXPECT_EQ((Sides{hints.min_width, hints.max_width, hints.base_width}),
+              (Sides{253 * scale, 253 * scale, 253 * scale}));
+    EXPECT_EQ((Sides{hints.min_height, hints.max_height, hints.base_height}),
+              (Sides{400 * scale, 400 * scale, 400 * scale}));
+    ASSERT_EQ(host->events.size(), 1u);
+    EXPECT_EQ(host->events[0].kind, HostEvent::Resize);
+    EXPECT_EQ(host->events[0].width, 253 * scale);
+    EXPECT_EQ(host->events[0].height, 400 * scale);
+    // The host fits its window to what it was told, as suil's plug does.
+    XResizeWindow(d, window->id(), static_cast<unsigned>(host->events[0].width),
+                  static_cast<unsigned>(host->events[0].height));
+    XSync(d, False);
+
+    sendAll(start);
+    FacePointer pointer(window->id(), scale, idle);
+    pointer.park();
+    checkScreen(std::string("lv2-ui-scale-") + GetParam().name, start, kHostX, kHostY, scale);
+
+    // 30 points up from 30 (143 degrees at the press) land on 41 at either
+    // scale: 60 pixels at 2.
+    host->events.clear();
+    pointer.drag(kTremoloDepthKnob, 30);
+    std::vector<HostEvent> written = writes();
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back().port, 4u);
+    EXPECT_EQ(written.back().value, asParameter(valueAfterDragUp(30, 30)));
+    EXPECT_EQ(written.back().value, 0.41f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, Lv2UiScaleTest,
+    ::testing::Values(ScaleSource{"Option2", 2.0f, nullptr, nullptr, 2},
+                      ScaleSource{"Option1", 1.0f, nullptr, nullptr, 1},
+                      ScaleSource{"Option1OverXftDpi192", 1.0f, nullptr, "Xft.dpi:\t192\n", 1},
+                      ScaleSource{"NoOptionXftDpi192", std::nullopt, nullptr, "Xft.dpi:\t192\n", 2},
+                      ScaleSource{"NoOptionEnvironment2", std::nullopt, "2", nullptr, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using Lv2UiOwnWindowScaleTest = Lv2UiScaleTest;
+
+TEST_P(Lv2UiOwnWindowScaleTest, TheWindowOfItsOwnIsTheFaceAtItsScale) {
+    const int scale = GetParam().scale;
+    window.reset();
+    ASSERT_TRUE(host->instantiate(0, offer()));
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_TRUE(d);
+    sendAll(start);
+    idleFor(160, idle);
+    Geometry g = geometryOf(d, host->widget());
+    EXPECT_TRUE(g.viewable);
+    EXPECT_EQ(g.width, 253 * scale);
+    EXPECT_EQ(g.height, 400 * scale);
+    // Centred on the screen, on whole points.
+    EXPECT_NEAR(g.x, (1024 - g.width) / 2, scale);
+    EXPECT_NEAR(g.y, (1024 - g.height) / 2, scale);
+    ASSERT_EQ(host->events.size(), 1u);
+    EXPECT_EQ(host->events[0].width, 253 * scale);
+    EXPECT_EQ(host->events[0].height, 400 * scale);
+    checkScreen(std::string("lv2-ui-own-window-scale-") + GetParam().name, start, g.x, g.y, scale);
+    host->cleanup();
+    XCloseDisplay(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, Lv2UiOwnWindowScaleTest,
+                         ::testing::Values(ScaleSource{"Option2", 2.0f, nullptr, nullptr, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
