@@ -55,8 +55,12 @@ std::unique_ptr<ForeignParent> ForeignParent::create(ConnectionPtr connection, :
                     static_cast<float>(width), static_cast<float>(height)};
     auto adopted = std::unique_ptr<ForeignParent>(new ForeignParent(
         std::move(connection), parent, child, attributes.visual, width, height, fixed));
-    // Before the child is mapped: a host reads the hints as soon as it sees it.
-    if (fixed) adopted->setFixedSizeHints();
+    // Before the child is mapped: a host reads the hints as soon as it sees
+    // it, on its own connection, so they are on the server when we return.
+    if (fixed) {
+        adopted->setFixedSizeHints();
+        XSync(display, False);
+    }
     return adopted;
 }
 
@@ -106,7 +110,10 @@ void ForeignParent::setBackingScale(double scale) {
     if (!gone_) {
         setFixedSizeHints();
         XResizeWindow(display(), id_, width_, height_);
-        XFlush(display());
+        // A round trip, not a flush: the host asks the server for our size
+        // and hints as soon as we hand it the child, on its own connection,
+        // and must find the new ones there.
+        XSync(display(), False);
     }
     resizeBuffer(width_, height_);
     X11Backend::platformResized(
