@@ -12,10 +12,10 @@
 #include "core/factory_bank.h"
 #include "tests/validator/audio.h"
 #include "tests/validator/check.h"
+#include "tests/validator/kernel_calls.h"
 #include "tests/validator/lv2_player.h"
 #include "tests/validator/parameters.h"
 #include "tests/validator/rt_probe.h"
-#include "tests/validator/syscall_watch.h"
 
 namespace validator {
 
@@ -97,35 +97,23 @@ void checkLv2Realtime(Context& context, Result& result) {
     if (context.sanitizer == Sanitizer::none) {
         auto watched = Lv2Player::create(*context.lv2, 48000.0);
         if (!result.expect(watched != nullptr, "instantiate answered null")) return;
-        int64_t watchedRuns = 0, kernelCalls = 0;
-        std::string numbers, why;
-        bool ran = SyscallWatch::run(
-            [&](SyscallWatch& watch) {
-                StereoBuffer io(8192);
-                std::mt19937 local(12);
-                for (int p = 0; p < kNumFactoryPrograms; ++p) {
-                    setProgram(*watched, p);
-                    for (uint32_t frames : kSizes) {
-                        io.noise(local, static_cast<int32_t>(frames));
-                        watch.begin();
-                        watched->connectPorts(io.channel(0), io.channel(1), io.channel(0), io.channel(1));
-                        watched->runConnected(frames);
-                        watch.end();
-                        ++watchedRuns;
-                    }
+        kernelFigure = countKernelCalls(result, "connect_port and run", "connect+run", [&](SyscallWatch& watch) {
+            int64_t watchedRuns = 0;
+            StereoBuffer io(8192);
+            std::mt19937 local(12);
+            for (int p = 0; p < kNumFactoryPrograms; ++p) {
+                setProgram(*watched, p);
+                for (uint32_t frames : kSizes) {
+                    io.noise(local, static_cast<int32_t>(frames));
+                    watch.begin();
+                    watched->connectPorts(io.channel(0), io.channel(1), io.channel(0), io.channel(1));
+                    watched->runConnected(frames);
+                    watch.end();
+                    ++watchedRuns;
                 }
-                kernelCalls = watch.count();
-                numbers = watch.numbers();
-            },
-            why);
-        if (ran) {
-            result.expect(kernelCalls == 0, "connect_port and run made " + std::to_string(kernelCalls) +
-                                                " system calls (numbers " + numbers + ")");
-            kernelFigure = std::to_string(watchedRuns) + " connect+run watched by seccomp, " +
-                           std::to_string(kernelCalls) + " system calls";
-        } else {
-            kernelFigure = "no kernel-level count (" + why + ")";
-        }
+            }
+            return watchedRuns;
+        });
     }
 
     char figures[400];

@@ -11,10 +11,10 @@
 
 #include "tests/validator/audio.h"
 #include "tests/validator/check.h"
+#include "tests/validator/kernel_calls.h"
 #include "tests/validator/parameters.h"
 #include "tests/validator/rt_probe.h"
 #include "tests/validator/sanitizer_probe.h"
-#include "tests/validator/syscall_watch.h"
 
 namespace validator {
 
@@ -80,34 +80,22 @@ void checkRealtime(Context& context, Result& result) {
     if (context.sanitizer == Sanitizer::none) {
         auto watched = Instance::create(context.module->entry());
         if (!result.expect(watched != nullptr, "the entry answered null")) return;
-        int64_t watchedCalls = 0, kernelCalls = 0;
-        std::string numbers, why;
-        bool ran = SyscallWatch::run(
-            [&](SyscallWatch& watch) {
-                StereoBuffer io(8192);
-                std::mt19937 local(12);
-                for (int32_t p = 0; p < kPrograms; ++p) {
-                    watched->dispatch(effSetProgram, 0, p);
-                    for (int32_t frames : sizes) {
-                        io.noise(local, frames > 0 ? frames : 0);
-                        watch.begin();
-                        watched->process(io.channels(), io.channels(), frames);
-                        watch.end();
-                        ++watchedCalls;
-                    }
+        kernelFigure = countKernelCalls(result, "processReplacing", "calls", [&](SyscallWatch& watch) {
+            int64_t watchedCalls = 0;
+            StereoBuffer io(8192);
+            std::mt19937 local(12);
+            for (int32_t p = 0; p < kPrograms; ++p) {
+                watched->dispatch(effSetProgram, 0, p);
+                for (int32_t frames : sizes) {
+                    io.noise(local, frames > 0 ? frames : 0);
+                    watch.begin();
+                    watched->process(io.channels(), io.channels(), frames);
+                    watch.end();
+                    ++watchedCalls;
                 }
-                kernelCalls = watch.count();
-                numbers = watch.numbers();
-            },
-            why);
-        if (ran) {
-            result.expect(kernelCalls == 0, "processReplacing made " + std::to_string(kernelCalls) +
-                                                " system calls (numbers " + numbers + ")");
-            kernelFigure = std::to_string(watchedCalls) + " calls watched by seccomp, " +
-                           std::to_string(kernelCalls) + " system calls";
-        } else {
-            kernelFigure = "no kernel-level count (" + why + ")";
-        }
+            }
+            return watchedCalls;
+        });
     }
 
     // setParameter as automation playback sends it: on the audio thread,

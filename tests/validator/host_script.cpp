@@ -10,6 +10,7 @@
 #include "tests/validator/audio.h"
 #include "tests/validator/guarded_block.h"
 #include "tests/validator/opcode_table.h"
+#include "tests/validator/script_bytes.h"
 
 namespace validator {
 
@@ -18,16 +19,9 @@ namespace {
 constexpr int32_t kMaxFrames = 4096;
 constexpr size_t kMaxCalls = 2000;
 
-class Reader {
+class Reader : public ScriptBytes {
 public:
-    Reader(const uint8_t* data, size_t size) : data(data), size(size) {}
-    bool more() const { return at < size; }
-    uint8_t byte() { return at < size ? data[at++] : 0; }
-    uint32_t word() {
-        uint32_t w = 0;
-        for (int i = 0; i < 4; ++i) w |= uint32_t{byte()} << (8 * i);
-        return w;
-    }
+    using ScriptBytes::ScriptBytes;
     int32_t index() {
         static const int32_t table[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 16, 127, 128, INT_MAX, INT_MIN};
         uint8_t b = byte();
@@ -55,11 +49,6 @@ public:
         if (b >= 200) return static_cast<int32_t>(word() % (kMaxFrames + 1));
         return b * 16 + (b % 7);
     }
-
-private:
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
 };
 
 bool inRange(const float v[6]) {

@@ -10,6 +10,7 @@
 #include "tests/validator/audio.h"
 #include "tests/validator/lv2_host.h"
 #include "tests/validator/lv2_ports.h"
+#include "tests/validator/script_bytes.h"
 
 namespace validator {
 
@@ -23,16 +24,9 @@ constexpr int kKnobSlots = 2;  // two places each knob port can be connected to
 // roundings each within 2^-24.
 constexpr float kRounding = 1.0f + 1.0e-6f;
 
-class Reader {
+class Reader : public ScriptBytes {
 public:
-    Reader(const uint8_t* data, size_t size) : data(data), size(size) {}
-    bool more() const { return at < size; }
-    uint8_t byte() { return at < size ? data[at++] : 0; }
-    uint32_t word() {
-        uint32_t w = 0;
-        for (int i = 0; i < 4; ++i) w |= uint32_t{byte()} << (8 * i);
-        return w;
-    }
+    using ScriptBytes::ScriptBytes;
     float real() {
         static const float table[] = {0.0f, 1.0f, 0.5f, 0.25f, 0.174999f, 0.63499f, 7.0f, 10.0f,
                                       -1.0f, std::nanf(""), INFINITY, -INFINITY, 1e30f, FLT_MAX, 1e-45f,
@@ -54,11 +48,6 @@ public:
         if (b >= 200) return word() % (kMaxFrames + 1);
         return b * 16u + b % 7u;
     }
-
-private:
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
 };
 
 // The host's memory: audio buffers any audio port may be connected to, and

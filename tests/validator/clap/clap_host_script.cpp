@@ -10,6 +10,7 @@
 #include "tests/clap/ClapHost.h"
 #include "tests/validator/audio.h"
 #include "tests/validator/guarded_block.h"
+#include "tests/validator/script_bytes.h"
 
 namespace validator::clap {
 
@@ -25,16 +26,9 @@ namespace {
 constexpr uint32_t kMaxFrames = 4096;
 constexpr size_t kMaxCalls = 2000;
 
-class Reader {
+class Reader : public ScriptBytes {
 public:
-    Reader(const uint8_t* data, size_t size) : data(data), size(size) {}
-    bool more() const { return at < size; }
-    uint8_t byte() { return at < size ? data[at++] : 0; }
-    uint32_t word() {
-        uint32_t w = 0;
-        for (int i = 0; i < 4; ++i) w |= uint32_t{byte()} << (8 * i);
-        return w;
-    }
+    using ScriptBytes::ScriptBytes;
     double real() {
         static const double table[] = {0.0, 1.0, 0.5, 0.25, -1.0, 2.0, std::nan(""), INFINITY, -INFINITY,
                                        1e300, DBL_MIN, 4.9e-324, 0.999999999, -0.0, 1e-7, 100.0};
@@ -70,11 +64,6 @@ public:
         for (size_t i = 0; i < n && more(); ++i) s.push_back(char(byte()));
         return s;
     }
-
-private:
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
 };
 
 void addEvent(EventList& events, Reader& r, uint32_t frames) {

@@ -12,8 +12,8 @@
 
 #include "tests/validator/audio.h"
 #include "tests/validator/clap/clap_check.h"
+#include "tests/validator/kernel_calls.h"
 #include "tests/validator/rt_probe.h"
-#include "tests/validator/syscall_watch.h"
 
 namespace validator::clap {
 
@@ -105,8 +105,6 @@ void checkClapRealtime(ClapContext& context, Result& result) {
     if (context.sanitizer == Sanitizer::none) {
         auto watched = makeInstance(context, host, result);
         if (!watched || !watched->activate(48000.0, 1, 8192) || !watched->startProcessing()) return;
-        int64_t watchedCalls = 0, kernelCalls = 0;
-        std::string numbers, why;
         // Event lists are made before the watch: the host's allocations are
         // not the plug-in's.
         std::vector<std::unique_ptr<EventList>> lists;
@@ -114,31 +112,21 @@ void checkClapRealtime(ClapContext& context, Result& result) {
             lists.push_back(std::make_unique<EventList>());
             wildEvents(*lists.back(), rng, frames);
         }
-        bool ran = SyscallWatch::run(
-            [&](SyscallWatch& watch) {
-                StereoBuffer local(8192);
-                std::mt19937 noise(12);
-                for (int repeat = 0; repeat < 10; ++repeat)
-                    for (size_t s = 0; s < std::size(sizes); ++s) {
-                        local.noise(noise, int32_t(sizes[s]));
-                        watch.begin();
-                        watched->process(local.channels(), local.channels(), sizes[s], lists[s]->list());
-                        watched->params()->flush(watched->plugin(), lists[s]->list(), nullptr);
-                        watch.end();
-                        watchedCalls += 2;
-                    }
-                kernelCalls = watch.count();
-                numbers = watch.numbers();
-            },
-            why);
-        if (ran) {
-            result.expect(kernelCalls == 0, "process and flush made " + std::to_string(kernelCalls) +
-                                                " system calls (numbers " + numbers + ")");
-            kernelFigure = std::to_string(watchedCalls) + " calls watched by seccomp, " +
-                           std::to_string(kernelCalls) + " system calls";
-        } else {
-            kernelFigure = "no kernel-level count (" + why + ")";
-        }
+        kernelFigure = countKernelCalls(result, "process and flush", "calls", [&](SyscallWatch& watch) {
+            int64_t watchedCalls = 0;
+            StereoBuffer local(8192);
+            std::mt19937 noise(12);
+            for (int repeat = 0; repeat < 10; ++repeat)
+                for (size_t s = 0; s < std::size(sizes); ++s) {
+                    local.noise(noise, int32_t(sizes[s]));
+                    watch.begin();
+                    watched->process(local.channels(), local.channels(), sizes[s], lists[s]->list());
+                    watched->params()->flush(watched->plugin(), lists[s]->list(), nullptr);
+                    watch.end();
+                    watchedCalls += 2;
+                }
+            return watchedCalls;
+        });
     }
     char figures[300];
     std::snprintf(figures, sizeof figures, "%lld process and flush calls, %s forbidden calls (heap counted by %s); %s",

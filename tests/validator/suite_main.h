@@ -1,0 +1,96 @@
+// What the validator's two programs (the VST 2 and LV2 suite, the CLAP
+// suite) share around their checks: the options every run takes, running
+// one check with the sanitizers' reports charged to it, its report line,
+// and the closing count. Each program keeps its own context and check list;
+// the templates take either.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/validator/check.h"
+#include "tests/validator/sanitizer_probe.h"
+
+namespace validator {
+
+// The options both programs take; each reads its own besides.
+struct SuiteOptions {
+    bool requireRealtimeProbe = false;
+    std::string corpusDir;
+    std::set<std::string> only;  // empty: every check
+    bool list = false;
+    int64_t slowdown = 0;        // 0 when not given
+    std::string x11Child;        // the --x11-child argument, in a child run
+    std::string modulePath;      // the last plain argument
+};
+
+// Reads argv[i] (and its value, moving i on) into `options` when it is one
+// of the shared options or a plain argument; false for anything else.
+bool readSuiteOption(int argc, char** argv, int& i, SuiteOptions& options);
+
+// This program's own file, for checks that re-run it as a child.
+std::string selfPath();
+
+// The report of one that could not load what it checks, and the count.
+int loadFailed(const char* what, const std::string& why);
+
+// Sanitizer reports made since it was constructed, charged to a check as
+// failures so that they show on the check's own line.
+class SanitizerReportWatch {
+public:
+    SanitizerReportWatch();
+    void charge(Result& result) const;
+
+private:
+    int64_t racesBefore;
+    int64_t undefinedBefore;
+};
+
+void printResult(const char* name, const char* guards, const Result& result);
+
+// Checks passed, failed and skipped, for the closing line.
+class Tally {
+public:
+    void count(const Result& result);
+    // Prints the closing line; answers the exit status.
+    int finish() const;
+
+private:
+    int passed = 0, failed = 0, skipped = 0;
+};
+
+// The shared options, this program's path and its sanitizer, into a
+// program's own context.
+template <class CheckContext>
+void applySuiteOptions(const SuiteOptions& options, CheckContext& context) {
+    context.requireRealtimeProbe = options.requireRealtimeProbe;
+    context.corpusDir = options.corpusDir;
+    context.modulePath = options.modulePath;
+    context.selfPath = selfPath();
+    context.sanitizer = activeSanitizer();
+    context.slowdown = options.slowdown > 0 ? options.slowdown : 1;
+}
+
+template <class CheckList>
+void listChecks(const CheckList& checks) {
+    for (const auto& check : checks) std::printf("%-18s %s\n", check.name, check.guards);
+}
+
+// Runs each check `only` names (every one when it is empty), printing its line.
+template <class CheckList, class CheckContext>
+void runChecks(const CheckList& checks, const std::set<std::string>& only, CheckContext& context, Tally& tally) {
+    for (const auto& check : checks) {
+        if (!only.empty() && !only.count(check.name)) continue;
+        Result result;
+        SanitizerReportWatch watch;
+        check.run(context, result);
+        watch.charge(result);
+        printResult(check.name, check.guards, result);
+        tally.count(result);
+    }
+}
+
+}  // namespace validator
