@@ -58,7 +58,6 @@ vseditor10::~vseditor10() {
 }
 
 void vseditor10::setSynth(VstXSynth* newSynth) {
-    synth = newSynth;
     editedEffect = VstEditedEffect(newSynth);
 }
 

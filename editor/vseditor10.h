@@ -106,7 +106,6 @@ private:
     ERect faceRect() const;
 
     std::shared_ptr<VossenUiView10> mainView;
-    VstXSynth* synth = nullptr;
     std::optional<double> hostScaleFactor;
     int faceScale = 1;
     bool openedOnce = false;

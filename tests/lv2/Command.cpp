@@ -1,7 +1,8 @@
 #include "Command.h"
 
+#include "tests/render/DrainPipes.h"
+
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,35 +12,6 @@
 #include <sstream>
 
 extern char** environ;
-
-namespace {
-
-// Both pipes drained together, so that neither fills while the other waits.
-void drain(int outFd, std::string& out, int errFd, std::string& err) {
-    struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    std::string* into[2] = {&out, &err};
-    int open = 2;
-    while (open > 0) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buffer[65536];
-            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                into[i]->append(buffer, static_cast<size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-}
-
-}  // namespace
 
 CommandResult runCommand(const std::vector<std::string>& args,
                          const std::vector<std::string>& environment) {
@@ -87,7 +59,9 @@ CommandResult runCommand(const std::vector<std::string>& args,
         return result;
     }
     result.started = true;
-    drain(outPipe[0], result.out, errPipe[0], result.err);
+    drainPipes(outPipe[0], &result.out, errPipe[0], &result.err);
+    close(outPipe[0]);
+    close(errPipe[0]);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -1,5 +1,7 @@
 #include "ToolProcess.h"
 
+#include "tests/render/DrainPipes.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -46,32 +48,6 @@ pid_t spawnTool(const std::vector<std::string>& args, int outFd, int errFd, int 
     return pid;
 }
 
-// Drains both descriptors until each reaches its end (or, for a terminal,
-// reports EIO once the child has gone).
-void drain(int outFd, std::string* out, int errFd, std::string* err) {
-    struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    std::string* into[2] = {out, err};
-    int open = (outFd >= 0) + (errFd >= 0);
-    if (outFd < 0) fds[0].fd = -1;
-    if (errFd < 0) fds[1].fd = -1;
-    while (open > 0) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buffer[4096];
-            ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0) {
-                into[i]->append(buffer, static_cast<size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-}
 
 void collectStatus(pid_t pid, ToolResult& result) {
     int status = 0;
@@ -106,7 +82,7 @@ ToolResult runTool(const std::vector<std::string>& args, StderrTo stderrTo) {
     close(errWrite);
 
     ToolResult result;
-    drain(outPipe[0], &result.out, errRead, &result.err);
+    drainPipes(outPipe[0], &result.out, errRead, &result.err);
     close(outPipe[0]);
     close(errRead);
     collectStatus(pid, result);
@@ -135,7 +111,7 @@ void RunningTool::kill(int signal) { ::kill(pid_, signal); }
 
 ToolResult RunningTool::wait() {
     ToolResult result;
-    drain(-1, nullptr, errFd_, &result.err);
+    drainPipes(-1, nullptr, errFd_, &result.err);
     close(errFd_);
     errFd_ = -1;
     collectStatus(pid_, result);

@@ -31,17 +31,7 @@ void setProgram(Lv2Player& player, int program) {
 
 void checkLv2Realtime(Context& context, Result& result) {
     RtProbe probe;
-    if (!probe.available()) {
-        if (context.requireRealtimeProbe)
-            result.fail("the interposer library is not preloaded (LD_PRELOAD)");
-        else
-            result.skip("the interposer library is not preloaded (LD_PRELOAD)");
-        return;
-    }
-    std::string missing;
-    if (!result.expect(probeSeesForbiddenCalls(probe, missing),
-                       "the interposer does not see " + missing + "(the check would prove nothing)"))
-        return;
+    if (!realtimeProbeReady(probe, context.requireRealtimeProbe, result)) return;
 
     const double rates[] = {44100.0, 48000.0, 192000.0, 1.0, 1000000.0};
     StereoBuffer input(8192), output(8192);

@@ -20,17 +20,7 @@ namespace validator {
 
 void checkRealtime(Context& context, Result& result) {
     RtProbe probe;
-    if (!probe.available()) {
-        if (context.requireRealtimeProbe)
-            result.fail("the interposer library is not preloaded (LD_PRELOAD)");
-        else
-            result.skip("the interposer library is not preloaded (LD_PRELOAD)");
-        return;
-    }
-    std::string missing;
-    if (!result.expect(probeSeesForbiddenCalls(probe, missing),
-                       "the interposer does not see " + missing + "(the check would prove nothing)"))
-        return;
+    if (!realtimeProbeReady(probe, context.requireRealtimeProbe, result)) return;
 
     const int32_t sizes[] = {1, 32, 37, 64, 512, 4096, 8192, 0, -1};
     StereoBuffer input(8192), output(8192);

@@ -1,5 +1,7 @@
 #include "tests/validator/rt_probe.h"
 
+#include "tests/validator/check.h"
+
 #include <dlfcn.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -64,6 +66,19 @@ std::string RtProbe::describe() const {
 
 void RtProbe::clear() {
     for (auto& c : totals) c = 0;
+}
+
+bool realtimeProbeReady(RtProbe& probe, bool required, Result& result) {
+    if (!probe.available()) {
+        if (required)
+            result.fail("the interposer library is not preloaded (LD_PRELOAD)");
+        else
+            result.skip("the interposer library is not preloaded (LD_PRELOAD)");
+        return false;
+    }
+    std::string missing;
+    return result.expect(probeSeesForbiddenCalls(probe, missing),
+                         "the interposer does not see " + missing + "(the check would prove nothing)");
 }
 
 }  // namespace validator

@@ -37,4 +37,11 @@ private:
 // kinds not seen in `missing`, when the probe would prove nothing.
 bool probeSeesForbiddenCalls(RtProbe& probe, std::string& missing);
 
+class Result;
+
+// What every realtime check does first: true when the probe is preloaded
+// and sees each kind of forbidden call. Otherwise the check fails (or, when
+// the probe is not `required`, is skipped) and false is answered.
+bool realtimeProbeReady(RtProbe& probe, bool required, Result& result);
+
 }  // namespace validator

@@ -3,7 +3,6 @@
 // or print, with any events and any settings. The preloaded interposer
 // counts such calls on the calling thread between begin and end, and, in the
 // plain build, a seccomp watch counts what reaches the kernel.
-#include <pthread.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -24,23 +23,6 @@ using claptest::TestHost;
 
 namespace {
 
-void* (*volatile probeMalloc)(size_t) = std::malloc;
-void (*volatile probeFree)(void*) = std::free;
-int (*volatile probeLock)(pthread_mutex_t*) = pthread_mutex_lock;
-
-bool probeSeesForbiddenCalls(RtProbe& probe) {
-    pthread_mutex_t m = PTHREAD_MUTEX_INITIALIZER;
-    probe.clear();
-    probe.begin();
-    probeFree(probeMalloc(32));
-    probeLock(&m);
-    probe.end();
-    pthread_mutex_unlock(&m);
-    bool seen = probe.total() >= 3;
-    probe.clear();
-    return seen;
-}
-
 // Events of every kind the plug-in meets, some at frames past the block.
 void wildEvents(EventList& events, std::mt19937& rng, uint32_t frames) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -58,15 +40,7 @@ void wildEvents(EventList& events, std::mt19937& rng, uint32_t frames) {
 
 void checkClapRealtime(ClapContext& context, Result& result) {
     RtProbe probe;
-    if (!probe.available()) {
-        if (context.requireRealtimeProbe)
-            result.fail("the interposer library is not preloaded (LD_PRELOAD)");
-        else
-            result.skip("the interposer library is not preloaded (LD_PRELOAD)");
-        return;
-    }
-    if (!result.expect(probeSeesForbiddenCalls(probe), "the interposer does not see malloc, free or a lock"))
-        return;
+    if (!realtimeProbeReady(probe, context.requireRealtimeProbe, result)) return;
 
     const uint32_t sizes[] = {1, 32, 37, 64, 512, 4096, 8192, 0};
     StereoBuffer io(8192), out(8192);
