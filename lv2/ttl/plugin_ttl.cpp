@@ -3,10 +3,10 @@
 
 #include "core/parameters.h"
 #include "core/rate.h"
-#include "lv2/ports.h"
+#include "lv2/Lv2Ports.h"
 #include "lv2/ttl/bundle_files.h"
 #include "lv2/ttl/turtle.h"
-#include "lv2/uris.h"
+#include "lv2/Lv2Uris.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // each reaching the effect as a drag does, with nothing told to the host.
 #include "EditorFixture.h"
 
-#include "controls/ValueReadout.h"
+#include "face/controls/ValueReadout.h"
 #include "core/factory_bank.h"
-#include "editor/EditedEffect.h"
+#include "face/EditedEffect.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // with editorUpdating around it, and what reaches the controls from the effect.
 #include "EditorFixture.h"
 
-#include "editor/EditedEffect.h"
+#include "face/EditedEffect.h"
 
 #include <string>
 

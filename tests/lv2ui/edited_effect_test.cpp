@@ -1,6 +1,6 @@
 // Lv2EditedEffect on its own: what the face's calls become for the host
 // (port writes and touches) and which host values reach the face.
-#include "lv2/ui_edited_effect.h"
+#include "lv2/Lv2EditedEffect.h"
 
 #include <gtest/gtest.h>
 
