@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kFloatingStyle =
-    tk::WindowStyleTitled | tk::WindowStyleClosable | tk::WindowStyleMiniaturizable;
-
 // The pictures' folder, written once per process and handed to the toolkit,
 // which finds every resource through it from then on.
 void useEmbeddedBundle() {
@@ -36,24 +33,21 @@ std::unique_ptr<ClapEditor> ClapEditor::create(ClapPulsewane& plugin, bool float
     editor->connection = tk::holdEventSource(&editor->descriptor);
     if (!editor->connection || editor->descriptor < 0) return nullptr;
     if (!editor->registerWithHost()) return nullptr;
-    // Asked now that our connection to the display is open.
-    editor->faceScale = chooseFaceScale(plugin.guiScaleFactor());
     useEmbeddedBundle();
-    editor->mainView =
-        VossenUiView10::initWithFrame({0, 0, float(kWidth), float(kHeight)}, &editor->edited);
-    editor->mainView->awakeFromNib();
+    // The scale is asked now that our connection to the display is open.
+    editor->faceHost = std::make_unique<FaceHost>(&editor->edited, plugin.guiScaleFactor());
     return editor;
 }
 
-bool ClapEditor::faceShows() const {
-    return hostParent || (window && !window->isClosed());
+uint32_t ClapEditor::pixelWidth() const {
+    return static_cast<uint32_t>(faceSizeInPixels(scale()).width);
 }
 
-bool ClapEditor::takeHostScale() {
-    if (faceShows()) return false;
-    faceScale = chooseFaceScale(plugin.guiScaleFactor());
-    return true;
+uint32_t ClapEditor::pixelHeight() const {
+    return static_cast<uint32_t>(faceSizeInPixels(scale()).height);
 }
+
+bool ClapEditor::takeHostScale() { return faceHost->repickScale(plugin.guiScaleFactor()); }
 
 bool ClapEditor::registerWithHost() {
     const auto& ext = plugin.hostExtensions();
@@ -72,14 +66,8 @@ ClapEditor::~ClapEditor() {
     // one, or one the system hands out again.
     if (descriptorRegistered) ext.fd->unregister_fd(host, descriptor);
     if (timerRegistered) ext.timer->unregister_timer(host, timer);
-    if (window && !window->isClosed()) window->close();
-    window.reset();
-    if (mainView) {
-        mainView->setEffect(nullptr);
-        mainView->removeFromSuperview();
-    }
-    mainView.reset();
-    hostParent.reset();
+    // The face and its windows go while our connection is still open.
+    faceHost.reset();
     connection.reset();
 }
 
@@ -87,50 +75,28 @@ bool ClapEditor::setParent(unsigned long id) {
     if (floating || id == 0) return false;
     // A window of ours at the face's fixed size, at the top-left of the
     // host's, which sizes itself from get_size.
-    tk::ViewPtr parent = tk::childViewForNativeParent(reinterpret_cast<void*>(static_cast<uintptr_t>(id)),
-                                                      {float(kWidth), float(kHeight)});
-    if (!parent) return false;
-    // Our child keeps its points and takes the scale's pixels, with its
-    // size hints, before the host maps it.
-    if (tk::Window* child = parent->window()) child->setBackingScale(faceScale);
-    mainView->removeFromSuperview();
-    parent->addSubview(mainView);
-    hostParent = std::move(parent);
+    if (!faceHost->embedIn(reinterpret_cast<void*>(static_cast<uintptr_t>(id)))) return false;
+    embedded = true;
     pump();
     return true;
 }
 
 void ClapEditor::suggestTitle(const char* text) {
     title = text && *text ? text : "Pulsewane";
-    if (window && !window->isClosed()) window->setTitle(title);
+    if (tk::Window* window = faceHost->floatingWindow(); window && !window->isClosed())
+        window->setTitle(title);
 }
 
 bool ClapEditor::show() {
-    if (!floating) return hostParent != nullptr;
-    if (!window || window->isClosed()) {
-        // Centred in the screen's points at the window's scale: its pixels
-        // divided by it.
-        const auto s = static_cast<float>(faceScale);
-        tk::Rect screen{0, 0, float(kWidth), float(kHeight)};
-        if (auto main = tk::Screen::mainScreen()) {
-            tk::Rect f = main->frame();
-            screen = {f.x / s, f.y / s, f.width / s, f.height / s};
-        }
-        tk::Rect content{float(int32_t(screen.width / 2 - kWidth / 2)),
-                         float(int32_t(screen.height / 2 - kHeight / 2)), float(kWidth),
-                         float(kHeight)};
-        window = tk::Window::create(content, kFloatingStyle, tk::BackingStoreBuffered, true, nullptr);
-        window->setBackingScale(faceScale);
-        window->setTitle(title);
-        window->setContentView(mainView);
-    }
-    window->makeKeyAndOrderFront(nullptr);
+    if (!floating) return embedded;
+    if (!faceHost->showFloating(title)) return false;
     pump();
     return true;
 }
 
 bool ClapEditor::hide() {
-    if (floating && window && !window->isClosed()) window->orderOut(nullptr);
+    if (tk::Window* window = faceHost->floatingWindow(); floating && window && !window->isClosed())
+        window->orderOut(nullptr);
     return true;
 }
 
@@ -148,25 +114,25 @@ void ClapEditor::pump() {
     tk::pumpEvents();
     // The user closed the floating window: the host learns it, and the next
     // show makes a new one.
-    if (floating && window && window->isClosed()) {
-        window.reset();
+    if (floating && faceHost->floatingClosed()) {
+        faceHost->dropClosedWindow();
         const auto& ext = plugin.hostExtensions();
         if (ext.gui && ext.gui->closed) ext.gui->closed(plugin.host(), false);
     }
 }
 
 void ClapEditor::showRate(int32_t code) {
-    if (mainView) mainView->updateView(kSampleRate, static_cast<float>(code));
+    if (VossenUiView10* view = face()) view->updateView(kSampleRate, static_cast<float>(code));
 }
 
 void ClapEditor::showHostChanges() {
     uint32_t changed = plugin.takeHostChanges();
     for (int32_t i = 0; changed && i < static_cast<int32_t>(kClapParamCount); ++i)
-        if (changed & (1u << i) && mainView) mainView->updateView(i, plugin.sound().value(i));
+        if (changed & (1u << i) && face()) face()->updateView(i, plugin.sound().value(i));
 }
 
 void ClapEditor::showAllValues() {
     plugin.takeHostChanges();
-    for (int32_t i = 0; mainView && i < static_cast<int32_t>(kClapParamCount); ++i)
-        mainView->updateView(i, plugin.sound().value(i));
+    for (int32_t i = 0; face() && i < static_cast<int32_t>(kClapParamCount); ++i)
+        face()->updateView(i, plugin.sound().value(i));
 }

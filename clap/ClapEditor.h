@@ -25,6 +25,7 @@
 
 #include "clap/format/core.h"
 #include "clap/ClapEditedEffect.h"
+#include "face/FaceHost.h"
 #include "face/toolkit/toolkit.h"
 
 class ClapPulsewane;
@@ -32,9 +33,6 @@ class VossenUiView10;
 
 class ClapEditor {
 public:
-    // The face's size in points.
-    static constexpr uint32_t kWidth = 253;
-    static constexpr uint32_t kHeight = 400;
     static constexpr uint32_t kTimerPeriodMs = 30;
 
     // The face, built and registered with the host's timer and descriptor
@@ -48,9 +46,9 @@ public:
 
     bool isFloating() const { return floating; }
     // Pixels per point (1 or 2), and the face's size in pixels at it.
-    int scale() const { return faceScale; }
-    uint32_t pixelWidth() const { return kWidth * static_cast<uint32_t>(faceScale); }
-    uint32_t pixelHeight() const { return kHeight * static_cast<uint32_t>(faceScale); }
+    int scale() const { return faceHost->scale(); }
+    uint32_t pixelWidth() const;
+    uint32_t pixelHeight() const;
     // The host's factor changed (ClapPulsewane::setGuiScale): picked again,
     // unless the face already shows at its scale (then false).
     bool takeHostScale();
@@ -73,14 +71,13 @@ public:
     void showHostChanges();
     void showAllValues();
 
-    VossenUiView10* face() const { return mainView.get(); }
-    tk::Window* floatingWindow() const { return window.get(); }
+    VossenUiView10* face() const { return faceHost ? faceHost->face() : nullptr; }
+    tk::Window* floatingWindow() const { return faceHost ? faceHost->floatingWindow() : nullptr; }
 
 private:
     ClapEditor(ClapPulsewane& plugin, bool floating);
     bool registerWithHost();
     void pump();
-    bool faceShows() const;
 
     ClapPulsewane& plugin;
     const bool floating;
@@ -90,9 +87,7 @@ private:
     bool descriptorRegistered = false;
     clap_id timer = CLAP_INVALID_ID;
     bool timerRegistered = false;
-    int faceScale = 1;
-    std::shared_ptr<VossenUiView10> mainView;
-    tk::ViewPtr hostParent;
-    std::shared_ptr<tk::Window> window;
+    std::unique_ptr<FaceHost> faceHost;
+    bool embedded = false;
     std::string title = "Pulsewane";
 };

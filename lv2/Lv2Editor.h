@@ -28,7 +28,7 @@
 // still open is ended first.
 #pragma once
 
-#include "face/VossenUiView10.h"
+#include "face/FaceHost.h"
 #include "lv2/Lv2EditedEffect.h"
 #include "lv2/Lv2UiFeatures.h"
 #include "face/toolkit/toolkit.h"
@@ -39,9 +39,6 @@
 
 class Lv2Editor {
 public:
-    static constexpr float kFaceWidth = 253;
-    static constexpr float kFaceHeight = 400;
-
     // Null when no window can show the face: no X server, or a parent that
     // is no window of it. The face's pictures come from bundlePath when it
     // holds them, else from the bundle that holds this code.
@@ -69,22 +66,15 @@ public:
     // The host's ui:scaleFactor, as it was offered at instantiate.
     std::optional<float> hostScaleFactor() const { return hostScale_; }
     // Pixels per point of the face: 1 or 2.
-    int faceScale() const { return faceScale_; }
+    int faceScale() const { return host_.scale(); }
 
 private:
     Lv2Editor(const Lv2UiFeatures& features, LV2UI_Write_Function write,
               LV2UI_Controller controller);
-    bool showIn(void* parent);
     bool openOwnWindow();
-    tk::Window* shownWindow() const;
 
     // Declared before the face, which points to it: it goes last.
     Lv2EditedEffect edited_;
-    std::shared_ptr<VossenUiView10> mainView_;
-    // Embedded: the content of our child window in the host's window.
-    tk::ViewPtr hostParent_;
-    // Not embedded: the window of its own.
-    tk::WindowPtr ownWindow_;
     std::optional<float> hostScale_;
-    int faceScale_ = 1;
+    FaceHost host_;
 };

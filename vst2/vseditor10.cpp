@@ -1,13 +1,11 @@
 #include "vst2/vseditor10.h"
 
+#include "face/FaceHost.h"
 #include "vst2/VstXSynth.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr uint32_t kFloatingStyle =
-    tk::WindowStyleTitled | tk::WindowStyleClosable | tk::WindowStyleMiniaturizable;
 
 bool onThread(const std::atomic<std::thread::id>& thread) {
     return thread.load(std::memory_order_relaxed) == std::this_thread::get_id();
@@ -74,8 +72,7 @@ bool vseditor10::open(void* ptr) {
 
     // The new face reads every value from the effect: older parked ones are stale.
     clearPendingValues();
-    mainView = VossenUiView10::initWithFrame({0, 0, kFaceWidth, kFaceHeight}, &editedEffect);
-    mainView->awakeFromNib();
+    mainView = FaceHost::buildFace(&editedEffect);
     std::erase_if(builtViews, [](const auto& weak) { return weak.expired(); });
     builtViews.push_back(mainView);
 
@@ -106,7 +103,7 @@ void vseditor10::showFloating(void* handle) {
     tk::ScreenPtr firstScreen = screens.empty() ? nullptr : screens[0];
 
     auto window = vossenCustomWindow10::initWithContentRect(
-        {origin.x, origin.y, kFaceWidth, kFaceHeight}, kFloatingStyle, tk::BackingStoreBuffered,
+        {origin.x, origin.y, kFaceWidth, kFaceHeight}, FaceHost::kFloatingStyle, tk::BackingStoreBuffered,
         true, firstScreen);
     window->setBackingScale(faceScale);
     window->setEditor(this);
