@@ -1,7 +1,5 @@
 #include "clap/ClapEditedEffect.h"
 
-#include <bit>
-
 #include "clap/ClapParameters.h"
 #include "clap/ClapPulsewane.h"
 #include "core/parameters.h"
@@ -19,24 +17,19 @@ float ClapEditedEffect::getParameter(int32_t index) {
 
 void ClapEditedEffect::setParameter(int32_t index, float value) {
     if (!isKnob(index)) return;
-    if (held < 0) {
-        if (std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(plugin.sound().value(index)))
-            return;
+    if (index != held) {
         plugin.editorBeginGesture(index);
         plugin.editorSetValue(index, value);
         plugin.editorEndGesture(index);
         return;
     }
-    if (index != held || std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(lastSent)) return;
     plugin.editorSetValue(index, value);
-    lastSent = value;
 }
 
 void ClapEditedEffect::beginGesture(int32_t index) {
     if (!isKnob(index)) return;
     if (held >= 0) endGesture(held);
     held = index;
-    lastSent = plugin.sound().value(index);
     plugin.editorBeginGesture(index);
 }
 

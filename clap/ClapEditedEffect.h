@@ -1,12 +1,10 @@
 // The CLAP instance as the face edits it (face/EditedEffect.h).
 //
-// The face re-sends all five knobs on every step of a drag, each as the
-// hundredths its knob shows. The CLAP edition passes on only the knob under
-// the user's hand (the gesture's parameter), and only when its value
-// changed: the other knobs keep their exact values, and the host records
-// automation for the control the user moved and no other. A change that
-// comes outside any gesture is passed on between a beginning and an end of
-// its own. The rate buttons show the host's rate and take no clicks.
+// The face sends the knob the user moved, as the hundredths it shows, inside
+// the gesture on it, so the host records automation for that control and
+// no other. A change that comes outside a gesture on its knob is passed on
+// between a beginning and an end of its own. The rate buttons show the
+// host's rate and take no clicks.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +25,5 @@ public:
 
 private:
     ClapPulsewane& plugin;
-    int32_t held = -1;       // the knob under the user's hand, or -1
-    float lastSent = 0.0f;   // the held knob's value as last passed on
+    int32_t held = -1;  // the knob under the user's hand, or -1
 };

@@ -9,7 +9,9 @@
 #pragma once
 
 #include "core/factory_bank.h"
+#include "core/parameters.h"
 
+#include <array>
 #include <cstdint>
 
 class EditedEffect {
@@ -22,6 +24,13 @@ public:
     virtual float getParameter(int32_t index) = 0;
     // A change the user made in the face.
     virtual void setParameter(int32_t index, float value) = 0;
+    // The user moved the knob of parameter `index` (-1: a knob the face
+    // cannot name); `knobs` holds what every knob sends now, by parameter.
+    // The moved knob's value is set; an edition whose effect wants more
+    // says so here (the VST 2 edition sends all five, every time).
+    virtual void knobMoved(int32_t index, const std::array<float, kNumKnobParams>& knobs) {
+        if (index >= 0 && index < kNumKnobParams) setParameter(index, knobs[index]);
+    }
     // The user took hold of a control, and let it go: changes between the
     // two are one gesture (a host records automation from them). A knob's
     // drag, each wheel notch that moves a knob and each double-click are

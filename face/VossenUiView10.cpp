@@ -21,6 +21,11 @@ void VossenUiView10::updateParameters(int32_t index, float value) {
     setNeedsDisplay(true);
 }
 
+void VossenUiView10::knobMoved(int32_t index, const std::array<float, kNumKnobParams>& knobs) {
+    if (_effect) _effect->knobMoved(index, knobs);
+    setNeedsDisplay(true);
+}
+
 void VossenUiView10::beginGesture(int32_t index) {
     if (_effect) _effect->beginGesture(index);
 }

@@ -5,10 +5,10 @@
 //
 // Two ways through it:
 //   updateParameters - a control changed: the value goes to the effect
-//                      (EditedEffect: in VST 2 with editorUpdating set, so
-//                      the effect does not hand it back to the editor, and
-//                      the host is not told), and likewise a gesture's
-//                      beginning and end.
+//                      (EditedEffect: in VST 2 the effect does not hand it
+//                      back to the editor, and the host is not told), and
+//                      likewise a knob's move and a gesture's beginning and
+//                      end.
 //   updateView       - the effect reported a change: the value goes to the
 //                      controller, which sets a knob or the rate buttons.
 //
@@ -17,8 +17,10 @@
 // that outlives the effect reaches nothing. User-interface thread only.
 #pragma once
 
+#include "core/parameters.h"
 #include "face/toolkit/toolkit.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -37,6 +39,7 @@ public:
 
     // From the controls to the effect.
     void updateParameters(int32_t index, float value);
+    void knobMoved(int32_t index, const std::array<float, kNumKnobParams>& knobs);
     void beginGesture(int32_t index);
     void endGesture(int32_t index);
     // From the effect to the controls.

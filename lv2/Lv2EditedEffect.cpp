@@ -4,16 +4,6 @@ namespace {
 
 bool isKnob(int32_t index) { return index >= 0 && index < kNumKnobParams; }
 
-// What a knob that stands for `value` sends when the face re-sends it: its
-// step (the value x 100, cut) over 100, its top step 99 standing for 1.
-float resentValue(float value) {
-    float hundredths = value * 100.0f;
-    if (!(hundredths > -1.0f && hundredths < 1000.0f)) return value;
-    auto step = static_cast<int32_t>(hundredths);
-    if (step == 99) step = 100;
-    return static_cast<float>(step) / 100.0f;
-}
-
 }  // namespace
 
 Lv2EditedEffect::Lv2EditedEffect(LV2UI_Write_Function write, LV2UI_Controller controller,
@@ -33,11 +23,6 @@ float Lv2EditedEffect::getParameter(int32_t index) {
 void Lv2EditedEffect::setParameter(int32_t index, float value) {
     // The rate code is the plug-in's to report, never ours to write.
     if (!isKnob(index)) return;
-    // Compared as the face sends them: a re-sent knob sends what it stood
-    // for, or, after a value between its steps (a double-click's factory
-    // value), that value's step.
-    if (value == shown_[index] || value == resentValue(shown_[index])) return;
-    shown_[index] = value;
     values_[index] = value;
     lastWritten_[index] = value;
     if (write_)
@@ -78,8 +63,4 @@ bool Lv2EditedEffect::takeHostValue(int32_t index, float value) {
     // A value of the host's own: from now on an equal one is no echo.
     lastWritten_[index].reset();
     return true;
-}
-
-void Lv2EditedEffect::setShownValue(int32_t index, float value) {
-    if (isKnob(index)) shown_[index] = value;
 }

@@ -4,11 +4,7 @@
 // port = 4 + parameter index), and a gesture becomes the host's ui:touch
 // on that port, when the host offered it.
 //
-// Three rules that make the face's habits fit a host:
-//   - A knob drag re-sends all five knobs. Only a port whose value the face
-//     changed is written: each knob's value is compared with what the knob
-//     stood for before (setShownValue), so an untouched port is never
-//     written, even when the host's value lies between two of its steps.
+// Two rules that make the face fit a host:
 //   - The host tells the UI of every value (its initial ones, a preset, its
 //     automation, and often an echo of our own write). While the user holds
 //     a knob its host values are only noted, and a value equal to our last
@@ -57,9 +53,6 @@ public:
     // A value the host reported for parameter 0..5 (5: the rate code).
     // True when the face is to show it.
     bool takeHostValue(int32_t index, float value);
-    // What the knob of `index` stands for now that it shows a new value.
-    void setShownValue(int32_t index, float value);
-
     // Ends every gesture still open (the UI is going).
     void endOpenGestures();
 
@@ -70,7 +63,6 @@ private:
     LV2UI_Controller controller_;
     const LV2UI_Touch* touch_;
     std::array<float, kNumParams> values_{};
-    std::array<float, kNumKnobParams> shown_{};
     std::array<std::optional<float>, kNumKnobParams> lastWritten_{};
     std::array<bool, kNumKnobParams> held_{};
 };

@@ -1,7 +1,6 @@
 #include "lv2/Lv2Editor.h"
 
 #include "face/FaceScale.h"
-#include "face/controls/KnobDelegate10.h"
 
 #include <cstring>
 
@@ -48,11 +47,7 @@ Lv2Editor::Lv2Editor(const Lv2UiFeatures& features, LV2UI_Write_Function write,
                      LV2UI_Controller controller)
     : edited_(write, controller, features.touch),
       hostScale_(features.scaleFactor()),
-      host_(&edited_, widened(hostScale_)) {
-    // The knobs were built from the port defaults: re-sending them is no change.
-    for (int32_t index = 0; index < kNumKnobParams; ++index)
-        edited_.setShownValue(index, host_.face()->knobView()->knobParameter(index));
-}
+      host_(&edited_, widened(hostScale_)) {}
 
 Lv2Editor::~Lv2Editor() { edited_.endOpenGestures(); }
 
@@ -76,8 +71,6 @@ void Lv2Editor::portEvent(uint32_t port, uint32_t bufferSize, uint32_t format,
         index = kSampleRate;
     if (index < 0 || !edited_.takeHostValue(index, value)) return;
     host_.face()->updateView(index, value);
-    if (index != kSampleRate)
-        edited_.setShownValue(index, host_.face()->knobView()->knobParameter(index));
 }
 
 int Lv2Editor::idle() {

@@ -12,9 +12,12 @@ float VstEditedEffect::getParameter(int32_t index) {
 
 void VstEditedEffect::setParameter(int32_t index, float value) {
     if (!synth) return;
-    synth->editorUpdating.store(true, std::memory_order_relaxed);
-    if (index >= 0 && index < kNumParams) synth->setParameter(index, value);
-    synth->editorUpdating.store(false, std::memory_order_relaxed);
+    if (index >= 0 && index < kNumParams) synth->setParameterFromEditor(index, value);
+}
+
+void VstEditedEffect::knobMoved(int32_t, const std::array<float, kNumKnobParams>& knobs) {
+    for (int32_t parameter : {kTremoloDepth, kPannerDepth, kTremoloSpeed, kPannerSpeed, kMix})
+        setParameter(parameter, knobs[parameter]);
 }
 
 float VstEditedEffect::rateFactor() {

@@ -1,6 +1,6 @@
-// The VST 2 effect as the face edits it: a change is set on the effect with
-// editorUpdating raised, so that the effect does not hand it back to the
-// editor; the host is not told of it, and gestures mean nothing to it.
+// The VST 2 effect as the face edits it: a change is the effect's
+// setParameterFromEditor, which does not hand it back to the editor; the
+// host is not told of it, and gestures mean nothing to it.
 #pragma once
 
 #include "face/EditedEffect.h"
@@ -13,6 +13,8 @@ public:
 
     float getParameter(int32_t index) override;
     void setParameter(int32_t index, float value) override;
+    // Every knob's value, whichever moved, in the order 0, 2, 1, 3, 4.
+    void knobMoved(int32_t index, const std::array<float, kNumKnobParams>& knobs) override;
     void beginGesture(int32_t) override {}
     void endGesture(int32_t) override {}
     // The factor of the rate code the effect holds.

@@ -11,19 +11,20 @@
 // controls, the editor); everything else comes from the user-interface thread
 // and may overlap processing. What crosses threads is atomic with relaxed
 // order and nothing takes a lock: the parameter fields, the current program's
-// values and editorUpdating. The oscillator phases and indices belong to the
+// values, editorUpdating and editorWriter. The oscillator phases and indices belong to the
 // audio thread alone. processReplacing allocates nothing, calls nothing and
 // computes no sine per sample.
 //
 // The sources are split by job: VstXSynth.cpp (construction),
-// parameters.cpp (parameters and programs), process.cpp (audio),
-// queries.cpp (identity, pins, MIDI program names), gm_names.cpp (the General
-// MIDI names and categories).
+// VstXSynthParameters.cpp (parameters and programs), VstXSynthProcess.cpp
+// (audio), VstXSynthQueries.cpp (identity, pins, MIDI program names),
+// gm_names.cpp (the General MIDI names and categories).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 #include "core/TremoloPanner.h"
 #include "core/parameters.h"
@@ -55,11 +56,16 @@ public:
     static constexpr int32_t kTremoloTableSize = TremoloPanner::kTremoloTableSize;
     static constexpr int32_t kPannerTableSize = TremoloPanner::kPannerTableSize;
 
-    // Audio (process.cpp). Input and output may be the same buffers.
+    // Audio (VstXSynthProcess.cpp). Input and output may be the same buffers.
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
 
-    // Parameters and programs (parameters.cpp).
+    // Parameters and programs (VstXSynthParameters.cpp).
     void setParameter(int32_t index, float value) override;
+    // The editor's own change: stored as setParameter stores it, with
+    // editorUpdating raised, and not handed back to the editor. Only the
+    // thread that writes holds its change back: a host's change that arrives
+    // on another thread meanwhile still reaches the editor.
+    void setParameterFromEditor(int32_t index, float value);
     float getParameter(int32_t index) override;
     void getParameterLabel(int32_t index, char* label) override;
     void getParameterDisplay(int32_t index, char* text) override;
@@ -69,7 +75,7 @@ public:
     void getProgramName(char* name) override;
     bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
 
-    // Identity and capabilities (queries.cpp).
+    // Identity and capabilities (VstXSynthQueries.cpp).
     bool getEffectName(char* name) override;
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;
@@ -83,7 +89,7 @@ public:
     bool getOutputProperties(int32_t index, VstPinProperties* properties) override;
 
     // MIDI program names: the General MIDI set, although no MIDI is handled
-    // (queries.cpp).
+    // (VstXSynthQueries.cpp).
     int32_t getNumMidiInputChannels() override;
     int32_t getNumMidiOutputChannels() override;
     int32_t getMidiProgramName(int32_t channel, MidiProgramName* midiProgramName) override;
@@ -114,11 +120,12 @@ private:
     TremoloPanner sound;
 
 public:
-    // Set by the editor's main view around its own setParameter calls, so
-    // that its changes are not handed back to it.
+    // Raised around the editor's own setParameter calls
+    // (setParameterFromEditor), on the thread in editorWriter.
     std::atomic<bool> editorUpdating{false};
 
 private:
+    std::atomic<std::thread::id> editorWriter{};
     std::atomic<int32_t> rateCode{7};
     float rateFactors[4] = {};
     std::unique_ptr<ProgramRecord[]> programs;

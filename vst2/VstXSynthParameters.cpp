@@ -59,11 +59,23 @@ void VstXSynth::setParameter(int32_t index, float value) {
     reportToEditor(index, value);
 }
 
-// The editor's own changes (editorUpdating set) are not handed back to it.
+void VstXSynth::setParameterFromEditor(int32_t index, float value) {
+    editorWriter.store(std::this_thread::get_id(), relaxed);
+    editorUpdating.store(true, relaxed);
+    setParameter(index, value);
+    editorUpdating.store(false, relaxed);
+}
+
+// The editor's own changes are not handed back to it. They are told apart by
+// the thread as well as by editorUpdating: the flag alone would hold back a
+// host's change that comes on the audio thread while the editor writes, and
+// the face would show a stale value.
 void VstXSynth::reportToEditor(int32_t index, float value) {
     auto* gui = static_cast<vseditor10*>(editor);
-    if (gui && gui->editorOpen.load(relaxed) && !editorUpdating.load(relaxed))
-        gui->setParameter(index, value);
+    if (!gui || !gui->editorOpen.load(relaxed)) return;
+    bool own = editorUpdating.load(relaxed) &&
+               editorWriter.load(relaxed) == std::this_thread::get_id();
+    if (!own) gui->setParameter(index, value);
 }
 
 float VstXSynth::getParameter(int32_t index) {

@@ -8,6 +8,7 @@
 #include "core/parameters.h"
 #include "face/EditedEffect.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -150,9 +151,11 @@ void KnobDelegate10::createSwitches() {
     }
 }
 
-void KnobDelegate10::knobUpdatedWithIndex(int32_t, int32_t, tk::View*) {
-    for (int32_t parameter : {kTremoloDepth, kPannerDepth, kTremoloSpeed, kPannerSpeed, kMix})
-        MainView->updateParameters(parameter, knobParameter(parameter));
+void KnobDelegate10::knobUpdatedWithIndex(int32_t, int32_t, tk::View* object) {
+    std::array<float, kNumKnobParams> knobs;
+    for (int32_t parameter = 0; parameter < kNumKnobParams; ++parameter)
+        knobs[parameter] = knobParameter(parameter);
+    MainView->knobMoved(parameterOfKnob(object), knobs);
     refreshShownReadouts();
 }
 

@@ -53,7 +53,8 @@ public:
     // from, from+1, ..., to-1 (empty when from >= to).
     std::vector<int32_t> generateArrayFrom(int32_t from, int32_t to);
 
-    // A knob moved: all five knob values go to the main view (0, 2, 1, 3, 4).
+    // A knob moved: the main view hears which one, with what every knob
+    // sends now.
     void knobUpdatedWithIndex(int32_t index, int32_t value, tk::View* object) override;
     // The user took hold of a knob, and let it go: a gesture on its parameter.
     void knobGestureBegan(tk::View* object) override;
@@ -68,8 +69,7 @@ public:
     // nothing at all when the effect says the rate cannot be picked.
     void updateGroupButtons(int32_t code) override;
     // What a knob sends for the value it shows: hundredths, its top step 99
-    // as 1.0 (0 for an index that is no knob). An edition that must tell a
-    // re-sent value from a changed one compares with this.
+    // as 1.0 (0 for an index that is no knob).
     float knobParameter(int32_t index) const;
 
     // The controls, for the editor's tools and tests.

@@ -174,10 +174,8 @@ TEST_F(KnobEditingTest, TheWheelAndTheDoubleClickAreGesturesOfTheirOwn) {
     };
 
     send(tk::EventType::ScrollWheel, kTremoloSpeedAt, 1, 1);  // 50 -> 51
-    const std::vector<std::string> notch = {
-        "begin 1", "set 0 " + std::to_string(0.5f), "set 2 " + std::to_string(0.5f),
-        "set 1 " + std::to_string(0.51f), "set 3 " + std::to_string(0.5f),
-        "set 4 " + std::to_string(0.5f), "end 1"};
+    const std::vector<std::string> notch = {"begin 1", "set 1 " + std::to_string(0.51f),
+                                            "end 1"};
     EXPECT_EQ(edited.log, notch);
     // The readout asks the effect: its 0.5 at its factor of 0.5.
     EXPECT_EQ(face->knobView()->readoutForParameter(1)->text(), "6.12 Hz");
