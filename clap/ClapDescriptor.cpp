@@ -7,15 +7,14 @@ constexpr const char* kFeatures[] = {"audio-effect", "tremolo", "stereo", nullpt
 
 constexpr clap_plugin_descriptor_t kDescriptor{
     kClapVersion,
-    kPulsewaneClapId,
-    "Pulsewane",
-    "Brennick Music",
+    kIdentity.clapId,
+    kIdentity.name,
+    kIdentity.vendor,
     "",
     "",
     "",
-    "1.0.0",
-    "A stereo tremolo and auto-panner: a half-wave sine on the loudness, a full-wave sine "
-    "between left and right, each blended with its input by the mix.",
+    kIdentity.versionText,
+    kIdentity.description,
     kFeatures,
 };
 

@@ -82,7 +82,7 @@ bool ClapEditor::setParent(unsigned long id) {
 }
 
 void ClapEditor::suggestTitle(const char* text) {
-    title = text && *text ? text : "Pulsewane";
+    title = text && *text ? text : kIdentity.name;
     if (tk::Window* window = faceHost->floatingWindow(); window && !window->isClosed())
         window->setTitle(title);
 }

@@ -25,6 +25,7 @@
 
 #include "clap/format/core.h"
 #include "clap/ClapEditedEffect.h"
+#include "core/identity.h"
 #include "face/FaceHost.h"
 #include "face/toolkit/toolkit.h"
 
@@ -89,5 +90,5 @@ private:
     bool timerRegistered = false;
     std::unique_ptr<FaceHost> faceHost;
     bool embedded = false;
-    std::string title = "Pulsewane";
+    std::string title = kIdentity.name;
 };

@@ -35,7 +35,7 @@ const clap_plugin_descriptor_t* pluginDescriptor(const clap_plugin_factory_t*, u
 
 const clap_plugin_t* createPlugin(const clap_plugin_factory_t*, const clap_host_t* host,
                                   const char* id) {
-    if (!host || !id || std::strcmp(id, kPulsewaneClapId) != 0) return nullptr;
+    if (!host || !id || std::strcmp(id, kIdentity.clapId) != 0) return nullptr;
     if (!clapVersionIsCompatible(host->clap_version)) return nullptr;
     try {
         return (new ClapPulsewane(host))->plugin();

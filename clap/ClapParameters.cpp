@@ -47,14 +47,16 @@ const char* skipSpaces(const char* p) {
 }  // namespace
 
 int32_t knobIndexOfParam(clap_id id) {
-    return id < kClapParamCount ? static_cast<int32_t>(id) : -1;
+    for (int32_t knob = 0; knob < kNumKnobParams; ++knob)
+        if (kClapParamIds[knob] == id) return knob;
+    return -1;
 }
 
 bool describeParam(uint32_t index, clap_param_info_t* info) {
     if (!info || index >= kClapParamCount) return false;
     const ParameterInfo* table = parameterInfo(static_cast<int32_t>(index));
     std::memset(info, 0, sizeof *info);
-    info->id = index;
+    info->id = kClapParamIds[index];
     info->flags = CLAP_PARAM_IS_AUTOMATABLE;
     info->cookie = nullptr;
     std::strncpy(info->name, table->name, sizeof info->name - 1);

@@ -2,10 +2,10 @@
 // texts a host shows and takes for their values. Pure functions over the
 // parameter table (core/parameters.h); the instance supplies the rate.
 //
-// A parameter's id is its index in the table (0 tremolo depth, 1 tremolo
-// speed, 2 stereo panner, 3 panner speed, 4 mix), fixed for good: hosts store
-// automation and sessions under it. The VST 2 edition's sample-rate code has
-// no parameter here: the host's rate decides (activate).
+// Every knob is a parameter, listed in the table's order; its id is pinned
+// below, fixed for good: hosts store automation and sessions under it. The
+// VST 2 edition's sample-rate code has no parameter here: the host's rate
+// decides (activate).
 //
 // Texts: depths and mix as percent ("63.5 %"), speeds as the frequency the
 // oscillator runs at, in hertz, at the rate in effect ("4.29 Hz"); written and
@@ -16,8 +16,19 @@
 #include <cstdint>
 
 #include "clap/format/ext.h"
+#include "core/parameters.h"
 
-constexpr uint32_t kClapParamCount = 5;
+constexpr uint32_t kClapParamCount = kNumKnobParams;
+
+// The id of each knob's parameter, by knob parameter. A new knob takes the
+// next free id (5).
+inline constexpr clap_id kClapParamIds[kNumKnobParams] = {
+    0,  // tremolo depth
+    1,  // tremolo speed
+    2,  // stereo panner
+    3,  // panner speed
+    4,  // mix
+};
 
 // The table index of a parameter id, or -1 for an id that is none.
 int32_t knobIndexOfParam(clap_id id);

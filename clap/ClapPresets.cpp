@@ -27,7 +27,7 @@ bool presetFromLocation(const clap_plugin_t* plugin, uint32_t kind, const char* 
 // ---- the provider
 
 const clap_preset_discovery_provider_descriptor_t kProviderDescriptor{
-    kClapVersion, "com.brennick-music.pulsewane.factory-programs", kLocationName, "Brennick Music"};
+    kClapVersion, kIdentity.clapPresetProviderId, kLocationName, kIdentity.vendor};
 
 struct Provider {
     clap_preset_discovery_provider_t record;
@@ -55,12 +55,12 @@ bool providerMetadata(const clap_preset_discovery_provider_t* provider, uint32_t
                       const char* location, const clap_preset_discovery_metadata_receiver_t* receiver) {
     if (!provider || !receiver || !receiver->begin_preset) return false;
     if (kind != CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN || location) return false;
-    const clap_universal_plugin_id_t plugin{"clap", kPulsewaneClapId};
+    const clap_universal_plugin_id_t plugin{"clap", kIdentity.clapId};
     for (int32_t n = 0; n < kNumFactoryPrograms; ++n) {
         if (!receiver->begin_preset(receiver, kFactoryPrograms[n].name, kLoadKeys[n])) break;
         if (receiver->add_plugin_id) receiver->add_plugin_id(receiver, &plugin);
         if (receiver->set_flags) receiver->set_flags(receiver, CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT);
-        if (receiver->add_creator) receiver->add_creator(receiver, "Brennick Music");
+        if (receiver->add_creator) receiver->add_creator(receiver, kIdentity.vendor);
     }
     return true;
 }

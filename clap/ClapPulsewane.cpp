@@ -271,7 +271,7 @@ void ClapPulsewane::takeEdits(const clap_output_events_t* out) {
             clap_event_param_value_t change{};
             change.header = {sizeof change, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE,
                              CLAP_EVENT_IS_LIVE};
-            change.param_id = edit.index;
+            change.param_id = kClapParamIds[edit.index];
             change.cookie = nullptr;
             change.note_id = -1;
             change.port_index = -1;
@@ -285,7 +285,7 @@ void ClapPulsewane::takeEdits(const clap_output_events_t* out) {
                               edit.kind == Edit::Kind::begin ? CLAP_EVENT_PARAM_GESTURE_BEGIN
                                                        : CLAP_EVENT_PARAM_GESTURE_END,
                               CLAP_EVENT_IS_LIVE};
-            gesture.param_id = edit.index;
+            gesture.param_id = kClapParamIds[edit.index];
             out->try_push(out, &gesture.header);
         }
     }

@@ -1,5 +1,7 @@
 #include "lv2/Lv2EditedEffect.h"
 
+#include "lv2/Lv2Ports.h"
+
 namespace {
 
 bool isKnob(int32_t index) { return index >= 0 && index < kNumKnobParams; }
@@ -26,7 +28,7 @@ void Lv2EditedEffect::setParameter(int32_t index, float value) {
     values_[index] = value;
     lastWritten_[index] = value;
     if (write_)
-        write_(controller_, kFirstKnobPort + static_cast<uint32_t>(index), sizeof(float), 0,
+        write_(controller_, knobPort(index), sizeof(float), 0,
                &value);
 }
 
@@ -48,7 +50,7 @@ void Lv2EditedEffect::endOpenGestures() {
 
 void Lv2EditedEffect::touch(int32_t index, bool grabbed) {
     if (touch_ && touch_->touch)
-        touch_->touch(touch_->handle, kFirstKnobPort + static_cast<uint32_t>(index), grabbed);
+        touch_->touch(touch_->handle, knobPort(index), grabbed);
 }
 
 bool Lv2EditedEffect::takeHostValue(int32_t index, float value) {

@@ -1,7 +1,7 @@
 // The LV2 plug-in as the face edits it. The face cannot reach the plug-in
 // (it may run in another process): a change becomes a write to the knob's
 // control port through the host's write function (protocol 0, one float;
-// port = 4 + parameter index), and a gesture becomes the host's ui:touch
+// the ports are lv2/Lv2Ports.h's), and a gesture becomes the host's ui:touch
 // on that port, when the host offered it.
 //
 // Two rules that make the face fit a host:
@@ -28,11 +28,6 @@
 
 class Lv2EditedEffect : public EditedEffect {
 public:
-    // The first control port; the knobs' ports follow in parameter order.
-    static constexpr uint32_t kFirstKnobPort = 4;
-    // The output port that reports the rate code in effect.
-    static constexpr uint32_t kRateCodePort = 9;
-
     // touch may be null (the host offered no ui:touch).
     Lv2EditedEffect(LV2UI_Write_Function write, LV2UI_Controller controller,
                     const LV2UI_Touch* touch);

@@ -1,6 +1,8 @@
 #include "lv2/Lv2Editor.h"
 
+#include "core/identity.h"
 #include "face/FaceScale.h"
+#include "lv2/Lv2Ports.h"
 
 #include <cstring>
 
@@ -51,7 +53,7 @@ Lv2Editor::Lv2Editor(const Lv2UiFeatures& features, LV2UI_Write_Function write,
 
 Lv2Editor::~Lv2Editor() { edited_.endOpenGestures(); }
 
-bool Lv2Editor::openOwnWindow() { return host_.showFloating("Pulsewane"); }
+bool Lv2Editor::openOwnWindow() { return host_.showFloating(kIdentity.name); }
 
 uintptr_t Lv2Editor::widget() const {
     tk::Window* window = host_.shownWindow();
@@ -63,12 +65,7 @@ void Lv2Editor::portEvent(uint32_t port, uint32_t bufferSize, uint32_t format,
     if (format != 0 || bufferSize != sizeof(float) || !buffer) return;
     float value;
     std::memcpy(&value, buffer, sizeof value);
-    int32_t index = -1;
-    if (port >= Lv2EditedEffect::kFirstKnobPort &&
-        port < Lv2EditedEffect::kFirstKnobPort + kNumKnobParams)
-        index = static_cast<int32_t>(port - Lv2EditedEffect::kFirstKnobPort);
-    else if (port == Lv2EditedEffect::kRateCodePort)
-        index = kSampleRate;
+    int32_t index = port == kPortRateCode ? kSampleRate : knobOfPort(port);
     if (index < 0 || !edited_.takeHostValue(index, value)) return;
     host_.face()->updateView(index, value);
 }

@@ -26,8 +26,8 @@ void Lv2Plugin::connect(uint32_t port, void* data) {
         case kPortOutRight: outRight = static_cast<float*>(data); break;
         case kPortRateCode: rateCodeOut = static_cast<float*>(data); break;
         default:
-            if (port >= kPortFirstKnob && port < kPortRateCode)
-                knobs[port - kPortFirstKnob] = static_cast<const float*>(data);
+            if (int32_t knob = knobOfPort(port); knob >= 0)
+                knobs[knob] = static_cast<const float*>(data);
             break;
     }
 }

@@ -1,7 +1,7 @@
 // The LV2 edition's ports, by index. Hosts key automation by index and
-// saved values by symbol, so both are fixed for good: the five knobs are
-// ports 4 + their parameter index (core/parameters.h), and their symbols are
-// the parameter table's.
+// saved values by symbol, so both are fixed for good: every port's index is
+// written here, none is counted, and the knobs' symbols are the parameter
+// table's (core/parameters.h). A new knob takes the next free index (10).
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,29 @@ enum : uint32_t {
     kPortInRight = 1,
     kPortOutLeft = 2,
     kPortOutRight = 3,
-    kPortFirstKnob = 4,  // tremolo_depth .. mix: 4 + kTremoloDepth .. 4 + kMix
-    kPortRateCode = kPortFirstKnob + kNumKnobParams,  // 9: the code in effect, an output
-    kNumPorts = kPortRateCode + 1,
+    kPortRateCode = 9,  // the code in effect, an output
+    kNumPorts = 10,
 };
 
-// The port of a knob parameter 0..4.
+// The port of each knob, by parameter.
+inline constexpr uint32_t kKnobPorts[kNumKnobParams] = {
+    4,  // tremolo_depth
+    5,  // tremolo_speed
+    6,  // panner_depth
+    7,  // panner_speed
+    8,  // mix
+};
+
+// The port of a knob parameter.
 constexpr uint32_t knobPort(int32_t parameter) {
-    return kPortFirstKnob + static_cast<uint32_t>(parameter);
+    return kKnobPorts[static_cast<uint32_t>(parameter)];
+}
+
+// The knob parameter of a port, or -1 for a port that is no knob's.
+constexpr int32_t knobOfPort(uint32_t port) {
+    for (int32_t parameter = 0; parameter < kNumKnobParams; ++parameter)
+        if (kKnobPorts[parameter] == port) return parameter;
+    return -1;
 }
 
 struct AudioPortInfo {

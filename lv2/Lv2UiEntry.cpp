@@ -1,7 +1,7 @@
-// The UI module's one export: lv2ui_descriptor, for the UI
-// urn:brennick-music:pulsewane#ui (ui:X11UI) of the plug-in
-// urn:brennick-music:pulsewane. The C entry points only translate: the
+// The UI module's one export: lv2ui_descriptor, for the UI (ui:X11UI) of
+// the plug-in (core/identity.h). The C entry points only translate: the
 // editor object does the work, and no exception crosses into the host.
+#include "core/identity.h"
 #include "lv2/Lv2Editor.h"
 #include "lv2/Lv2UiFeatures.h"
 
@@ -12,15 +12,12 @@
 
 namespace {
 
-constexpr const char* kPluginUri = "urn:brennick-music:pulsewane";
-constexpr const char* kUiUri = "urn:brennick-music:pulsewane#ui";
-
 Lv2Editor* editorOf(LV2UI_Handle handle) { return static_cast<Lv2Editor*>(handle); }
 
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char* bundlePath,
                          LV2UI_Write_Function write, LV2UI_Controller controller,
                          LV2UI_Widget* widget, const LV2_Feature* const* features) {
-    if (!pluginUri || std::strcmp(pluginUri, kPluginUri) != 0 || !widget) return nullptr;
+    if (!pluginUri || std::strcmp(pluginUri, kIdentity.lv2Uri) != 0 || !widget) return nullptr;
     try {
         auto editor =
             Lv2Editor::create(Lv2UiFeatures::parse(features), write, controller, bundlePath);
@@ -53,7 +50,7 @@ const void* extensionData(const char* uri) {
     return nullptr;
 }
 
-const LV2UI_Descriptor kDescriptor{kUiUri, instantiate, cleanup, portEvent, extensionData};
+const LV2UI_Descriptor kDescriptor{kIdentity.lv2UiUri, instantiate, cleanup, portEvent, extensionData};
 
 }  // namespace
 

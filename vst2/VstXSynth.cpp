@@ -1,6 +1,7 @@
 // Construction and destruction of the effect.
 #include "vst2/VstXSynth.h"
 
+#include "core/identity.h"
 #include "core/rate.h"
 #include "vst2/vseditor10.h"
 #include "vst2/ProgramBank.h"
@@ -21,7 +22,7 @@ VstXSynth::VstXSynth(HostCallback audioMaster)
 
     setNumInputs(2);
     setNumOutputs(2);
-    setUniqueID(fourCharCode('P', 'L', 'S', 'W'));
+    setUniqueID(kIdentity.vst2UniqueId);
 
     // The editor object is created here, last of all, once the effect it
     // reads its starting values from is complete. Constructing it registers

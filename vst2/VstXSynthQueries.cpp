@@ -1,6 +1,7 @@
 // Identity, capabilities, output pins and the MIDI program-name queries.
 #include <cstring>
 
+#include "core/identity.h"
 #include "vst2/vseditor10.h"
 #include "vst2/VstXSynth.h"
 #include "vst2/gm_names.h"
@@ -30,21 +31,21 @@ void fillProgramName(int32_t channel, int32_t program, MidiProgramName* record) 
 }  // namespace
 
 bool VstXSynth::getEffectName(char* name) {
-    vst_strncpy(name, "Pulsewane 32-Bit", kVstMaxEffectNameLen);
+    vst_strncpy(name, kIdentity.vst2EffectName, kVstMaxEffectNameLen);
     return true;
 }
 
 bool VstXSynth::getVendorString(char* text) {
-    vst_strncpy(text, "Brennick Music", kVstMaxVendorStrLen);
+    vst_strncpy(text, kIdentity.vendor, kVstMaxVendorStrLen);
     return true;
 }
 
 bool VstXSynth::getProductString(char* text) {
-    vst_strncpy(text, "Brennick's Tremolo", kVstMaxProductStrLen);
+    vst_strncpy(text, kIdentity.vst2ProductName, kVstMaxProductStrLen);
     return true;
 }
 
-int32_t VstXSynth::getVendorVersion() { return 1000; }
+int32_t VstXSynth::getVendorVersion() { return kIdentity.vst2VendorVersion; }
 
 int32_t VstXSynth::canDo(char* /*text*/) { return -1; }
 
