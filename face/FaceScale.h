@@ -16,13 +16,14 @@
 // and answers the host the face's size in pixels at that scale.
 #pragma once
 
+#include "face/FaceLayout.h"
 #include "face/toolkit/toolkit.h"
 
 #include <optional>
 
 // The face's size in points.
-inline constexpr float kFacePointWidth = 253;
-inline constexpr float kFacePointHeight = 400;
+inline constexpr float kFacePointWidth = layout::kFaceWidth;
+inline constexpr float kFacePointHeight = layout::kFaceHeight;
 
 // 2 for a factor of 1.5 or more, else 1; 0 for a factor that does not
 // apply (not a number above 0).

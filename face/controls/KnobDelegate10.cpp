@@ -7,6 +7,7 @@
 #include "face/VossenUiView10.h"
 #include "core/parameters.h"
 #include "face/EditedEffect.h"
+#include "face/FaceLayout.h"
 
 #include <array>
 #include <cmath>
@@ -26,32 +27,9 @@ int32_t truncateToInt(F value) {
     return static_cast<int32_t>(value);
 }
 
-struct KnobPlace {
-    int32_t parameter;
-    tk::Rect frame;
-    float captionGap;  // from the knob's bottom edge down to its caption's baseline
-};
+constexpr tk::Rect frameOf(layout::Square s) { return {s.x, s.y, s.size, s.size}; }
 
-// Building order and stacking order: the depth knobs, the speed knobs, mix.
-constexpr KnobPlace kKnobPlaces[] = {
-    {kTremoloDepth, {48, 202, 48, 48}, 11}, {kPannerDepth, {154, 202, 48, 48}, 11},
-    {kTremoloSpeed, {45, 128, 48, 48}, 11}, {kPannerSpeed, {156, 128, 48, 48}, 11},
-    {kMix, {104, 77, 48, 48}, 10},
-};
-
-struct ButtonPlace {
-    int32_t code;
-    tk::Rect frame;
-};
-
-constexpr ButtonPlace kButtonPlaces[] = {
-    {7, {48, 46, 13, 13}},
-    {8, {78, 46, 13, 13}},
-    {9, {160, 46, 13, 13}},
-    {10, {190, 46, 13, 13}},
-};
-
-constexpr tk::Rect kFaceRect{0, 0, 253, 400};
+constexpr tk::Rect kFaceRect{0, 0, layout::kFaceWidth, layout::kFaceHeight};
 constexpr int32_t kKnobFrames = 128;
 
 tk::ImagePtr loadImageResource(const std::string& name) {
@@ -69,9 +47,9 @@ KnobDelegate10::KnobDelegate10(VossenUiView10* view) : MainView(view) {
 
 // In front of everything else, each over its knob's printed caption.
 void KnobDelegate10::createReadouts() {
-    for (const KnobPlace& place : kKnobPlaces) {
+    for (const layout::KnobPlace& place : layout::kKnobs) {
         auto readout = std::make_shared<ValueReadout>(
-            ValueReadout::frameBelowKnob(place.frame, place.captionGap));
+            ValueReadout::frameBelowKnob(frameOf(place.square), place.captionGap));
         _readouts[place.parameter] = readout.get();
         MainView->addSubview(readout);
     }
@@ -107,9 +85,9 @@ void KnobDelegate10::createKnobs() {
     double startingValue = 0.0;
     std::shared_ptr<FlatKnob10> knobs[5];
     for (size_t k = 0; k < 5; ++k) {
-        const KnobPlace& place = kKnobPlaces[k];
+        const layout::KnobPlace& place = layout::kKnobs[k];
         if (effect) startingValue = effect->getParameter(place.parameter);
-        auto knob = FlatKnob10::initWithFrame(place.frame, 2, 3, tk::Color::clearColor(),
+        auto knob = FlatKnob10::initWithFrame(frameOf(place.square), 2, 3, tk::Color::clearColor(),
                                               tk::Color::clearColor(), tk::Color::clearColor(),
                                               frames);
         ControlPoint10* point = knob->controlPoint();
@@ -122,7 +100,7 @@ void KnobDelegate10::createKnobs() {
     for (size_t k = 0; k < 5; ++k) {
         MainView->addSubview(knobs[k]);
         FlatKnob10* knob = knobs[k].get();
-        switch (kKnobPlaces[k].parameter) {
+        switch (layout::kKnobs[k].parameter) {
         case kTremoloDepth: tremolDepthKnob = knob; break;
         case kPannerDepth: pannerDepthKnob = knob; break;
         case kTremoloSpeed: tremoloSpeedKnob = knob; break;
@@ -138,8 +116,9 @@ void KnobDelegate10::createSwitches() {
     VossenCustomGroupButton10** fields[] = {&_fourtyfourk, &_fourtyeightk, &_eightyeightk,
                                             &_ninetysixk};
     for (size_t b = 0; b < 4; ++b) {
-        auto button = std::make_shared<VossenCustomGroupButton10>(kButtonPlaces[b].frame, off, on,
-                                                                  kButtonPlaces[b].code);
+        const layout::ButtonPlace& place = layout::kRateButtons[b];
+        auto button =
+            std::make_shared<VossenCustomGroupButton10>(frameOf(place.square), off, on, place.code);
         *fields[b] = button.get();
         button->setNewDelegate(this);
         MainView->addSubview(button);

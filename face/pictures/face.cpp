@@ -81,9 +81,12 @@ void sectionTitle(cairo_t* cr, const char* title, double centreX) {
     cairo_fill(cr);
 }
 
-void caption(cairo_t* cr, const char* text, const Place& knob, double gap = 11) {
+void caption(cairo_t* cr, const char* text, int32_t parameter) {
+    const layout::KnobPlace& knob = layout::knobPlace(parameter);
+    const Place place = placeOf(knob.square);
     setSource(cr, kCaption);
-    drawTextCentred(cr, text, knob.centreX(), knob.bottom() + gap, 7.2, Weight::Bold, 1.3);
+    drawTextCentred(cr, text, place.centreX(), place.bottom() + knob.captionGap, 7.2, Weight::Bold,
+                    1.3);
 }
 
 void rateLabel(cairo_t* cr, const char* number, const Place& button, bool withUnit) {
@@ -98,18 +101,18 @@ void rateLabel(cairo_t* cr, const char* number, const Place& button, bool withUn
 }
 
 void sections(cairo_t* cr) {
-    double left = kTremoloDepth.centreX(), right = kPannerDepth.centreX();
+    double left = look::kTremoloDepth.centreX(), right = look::kPannerDepth.centreX();
     sectionTitle(cr, "TREMOLO", left);
     sectionTitle(cr, "STEREO PANNER", right);
-    caption(cr, "DEPTH", kTremoloDepth);
-    caption(cr, "DEPTH", kPannerDepth);
-    caption(cr, "SPEED", kTremoloSpeed);
-    caption(cr, "SPEED", kPannerSpeed);
-    caption(cr, "MIX", kMix, 10);
+    caption(cr, "DEPTH", ::kTremoloDepth);
+    caption(cr, "DEPTH", ::kPannerDepth);
+    caption(cr, "SPEED", ::kTremoloSpeed);
+    caption(cr, "SPEED", ::kPannerSpeed);
+    caption(cr, "MIX", ::kMix);
 
     // The line between the two sections stops above the mix knob.
     cairo_set_source_rgba(cr, 1, 1, 1, 0.07);
-    cairo_rectangle(cr, kFaceWidth / 2 - 0.5, 124, 1, kMix.top - 14 - 124);
+    cairo_rectangle(cr, kFaceWidth / 2 - 0.5, 124, 1, look::kMix.top - 14 - 124);
     cairo_fill(cr);
 
     rateLabel(cr, "44.1", kRate44, false);

@@ -1,11 +1,13 @@
 // The editor's look, shared by the pictures: colours, type, and where the
-// controls sit on the face (from the controller's layout, in points from the
+// controls sit on the face (face/FaceLayout.h, turned into points from the
 // face's top-left corner, which is how cairo draws). The knob frames are
 // drawn by copy over the face, so their corners carry the face colour
 // exactly: the face stays flat wherever a knob stands.
 #pragma once
 
 #include <cairo.h>
+
+#include "face/FaceLayout.h"
 
 namespace look {
 
@@ -21,11 +23,11 @@ inline constexpr Rgb kDim{0x6e / 255.0, 0x75 / 255.0, 0x7f / 255.0};
 inline constexpr Rgb kAccent{0xf2 / 255.0, 0xa3 / 255.0, 0x3a / 255.0};
 inline constexpr Rgb kTrack{0x39 / 255.0, 0x3e / 255.0, 0x46 / 255.0};
 
-inline constexpr double kFaceWidth = 253;
-inline constexpr double kFaceHeight = 400;
+inline constexpr double kFaceWidth = layout::kFaceWidth;
+inline constexpr double kFaceHeight = layout::kFaceHeight;
 inline constexpr double kPixelsPerPoint = 2;  // the pictures stay sharp at 2x
-inline constexpr double kKnobSize = 48;
-inline constexpr double kButtonSize = 13;
+inline constexpr double kKnobSize = layout::kKnobSize;
+inline constexpr double kButtonSize = layout::kButtonSize;
 inline constexpr int kKnobFrames = 128;
 
 // A control's place: left edge and top edge (distance from the face's top).
@@ -36,15 +38,18 @@ struct Place {
     double bottom() const { return top + size; }
 };
 
-inline constexpr Place kTremoloDepth{48, 150, kKnobSize};
-inline constexpr Place kPannerDepth{154, 150, kKnobSize};
-inline constexpr Place kTremoloSpeed{45, 224, kKnobSize};
-inline constexpr Place kPannerSpeed{156, 224, kKnobSize};
-inline constexpr Place kMix{104, 275, kKnobSize};
-inline constexpr Place kRate44{48, 341, kButtonSize};
-inline constexpr Place kRate48{78, 341, kButtonSize};
-inline constexpr Place kRate88{160, 341, kButtonSize};
-inline constexpr Place kRate96{190, 341, kButtonSize};
+// A square of the layout, y turned down.
+constexpr Place placeOf(layout::Square s) { return {s.x, kFaceHeight - s.y - s.size, s.size}; }
+
+inline constexpr Place kTremoloDepth = placeOf(layout::knobPlace(::kTremoloDepth).square);
+inline constexpr Place kPannerDepth = placeOf(layout::knobPlace(::kPannerDepth).square);
+inline constexpr Place kTremoloSpeed = placeOf(layout::knobPlace(::kTremoloSpeed).square);
+inline constexpr Place kPannerSpeed = placeOf(layout::knobPlace(::kPannerSpeed).square);
+inline constexpr Place kMix = placeOf(layout::knobPlace(::kMix).square);
+inline constexpr Place kRate44 = placeOf(layout::buttonSquare(7));
+inline constexpr Place kRate48 = placeOf(layout::buttonSquare(8));
+inline constexpr Place kRate88 = placeOf(layout::buttonSquare(9));
+inline constexpr Place kRate96 = placeOf(layout::buttonSquare(10));
 
 inline void setSource(cairo_t* cr, Rgb c, double alpha = 1) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
