@@ -9,11 +9,8 @@ namespace {
 constexpr auto relaxed = std::memory_order_relaxed;
 
 void writeRecord(ProgramRecord& record, const FactoryProgram& program) {
-    record.pannerDepth.store(program.pannerDepth, relaxed);
-    record.tremoloSpeed.store(program.tremoloSpeed, relaxed);
-    record.tremoloDepth.store(program.tremoloDepth, relaxed);
-    record.pannerSpeed.store(program.pannerSpeed, relaxed);
-    record.mix.store(program.mix, relaxed);
+    for (int32_t parameter = 0; parameter < kNumKnobParams; ++parameter)
+        record.knob(parameter)->store(program.value(parameter), relaxed);
     record.rateCode.store(kFactoryRateCode, relaxed);
     vst_strncpy(record.name, program.name, sizeof(record.name) - 1);
 }

@@ -44,6 +44,9 @@ struct ProgramRecord {
     std::atomic<float> mix{0.0f};
     std::atomic<int32_t> rateCode{0};
     char name[24] = {};
+
+    // The field of a knob parameter (core/parameters.h); null for any other.
+    std::atomic<float>* knob(int32_t parameter);
 };
 
 class VstXSynth : public AudioEffectX {

@@ -33,6 +33,17 @@ int32_t rateCodeOf(float value) {
 
 }  // namespace
 
+std::atomic<float>* ProgramRecord::knob(int32_t parameter) {
+    switch (parameter) {
+        case kTremoloDepth: return &tremoloDepth;
+        case kTremoloSpeed: return &tremoloSpeed;
+        case kPannerDepth: return &pannerDepth;
+        case kPannerSpeed: return &pannerSpeed;
+        case kMix: return &mix;
+        default: return nullptr;
+    }
+}
+
 ProgramRecord& VstXSynth::currentRecord() {
     int32_t program = curProgram.load(relaxed);
     if (program < 0 || program >= kNumPrograms) program = 0;
@@ -42,19 +53,12 @@ ProgramRecord& VstXSynth::currentRecord() {
 void VstXSynth::setParameter(int32_t index, float value) {
     sound.setValue(index, value);
     ProgramRecord& record = currentRecord();
-    switch (index) {
-        case kTremoloDepth: record.tremoloDepth.store(value, relaxed); break;
-        case kTremoloSpeed: record.tremoloSpeed.store(value, relaxed); break;
-        case kPannerDepth: record.pannerDepth.store(value, relaxed); break;
-        case kPannerSpeed: record.pannerSpeed.store(value, relaxed); break;
-        case kMix: record.mix.store(value, relaxed); break;
-        case kSampleRate: {
-            int32_t code = rateCodeOf(value);
-            rateCode.store(code, relaxed);
-            record.rateCode.store(code, relaxed);
-            break;
-        }
-        default: break;
+    if (std::atomic<float>* knob = record.knob(index)) {
+        knob->store(value, relaxed);
+    } else if (index == kSampleRate) {
+        int32_t code = rateCodeOf(value);
+        rateCode.store(code, relaxed);
+        record.rateCode.store(code, relaxed);
     }
     reportToEditor(index, value);
 }

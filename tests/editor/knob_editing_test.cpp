@@ -133,7 +133,7 @@ TEST_F(KnobEditingTest, ADoubleClickRestoresTheCurrentProgramsFactoryValue) {
     send(tk::EventType::MouseDown, kPannerDepthAt);
     send(tk::EventType::MouseDragged, {kPannerDepthAt.x, kPannerDepthAt.y - 40});
     send(tk::EventType::MouseUp, {kPannerDepthAt.x, kPannerDepthAt.y - 40});
-    ASSERT_NE(synth->getParameter(kPannerDepth), kFactoryPrograms[1].pannerDepth);
+    ASSERT_NE(synth->getParameter(kPannerDepth), kFactoryPrograms[1].value(kPannerDepth));
     synth->calls.clear();
 
     send(tk::EventType::MouseDown, kPannerDepthAt);
@@ -141,9 +141,9 @@ TEST_F(KnobEditingTest, ADoubleClickRestoresTheCurrentProgramsFactoryValue) {
     send(tk::EventType::MouseDown, kPannerDepthAt, 2);
     send(tk::EventType::MouseUp, kPannerDepthAt);
     // Exactly the factory value, and nothing else sent.
-    EXPECT_EQ(synth->getParameter(kPannerDepth), kFactoryPrograms[1].pannerDepth);
+    EXPECT_EQ(synth->getParameter(kPannerDepth), kFactoryPrograms[1].value(kPannerDepth));
     EXPECT_EQ(synth->calls,
-              (std::vector<ParameterCall>{{kPannerDepth, kFactoryPrograms[1].pannerDepth, true}}));
+              (std::vector<ParameterCall>{{kPannerDepth, kFactoryPrograms[1].value(kPannerDepth), true}}));
     EXPECT_EQ(knobValue(kPannerDepth), 47);  // shown as a report of 0.479999 shows
     EXPECT_EQ(readout(kPannerDepth), "48 %");
     EXPECT_TRUE(hostCalls().empty());
