@@ -330,7 +330,7 @@ void ClapPulsewane::handOverEdits() {
 
 // ---------------------------------------------------- values set all at once
 
-void ClapPulsewane::setAllValues(const float values[5], int32_t program) {
+void ClapPulsewane::setAllValues(const float values[kNumKnobParams], int32_t program) {
     for (int32_t i = 0; i < static_cast<int32_t>(kClapParamCount); ++i)
         tremoloPanner.setValue(i, values[i]);
     currentProgram.store(program, relaxed);

@@ -36,6 +36,7 @@
 #include "clap/format/presets.h"
 #include "clap/EditQueue.h"
 #include "core/TremoloPanner.h"
+#include "core/parameters.h"
 
 class ClapEditor;
 
@@ -119,7 +120,7 @@ public:
 private:
     // The five values all at once from the main thread (state and preset
     // loads): the editor shows them and the host is asked to read them again.
-    void setAllValues(const float values[5], int32_t program);
+    void setAllValues(const float values[kNumKnobParams], int32_t program);
     // A host's event: a parameter value is applied, everything else passed by.
     void applyEvent(const clap_event_header_t* event);
     // The editor's queued changes: applied, and handed to the host when it

@@ -126,7 +126,7 @@ private:
         std::atomic<float> value{0.0f};
         std::atomic<bool> dirty{false};
     };
-    static constexpr int32_t kPendingSlots = 6;
+    static constexpr int32_t kPendingSlots = kNumParams;
     PendingValue pending[kPendingSlots];
     std::atomic<std::thread::id> uiThread{};
 };

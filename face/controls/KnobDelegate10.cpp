@@ -83,8 +83,8 @@ void KnobDelegate10::createKnobs() {
     // Double precision on purpose: 0.57f widened and scaled lies just below
     // 57, so the face opens showing 56 (a reported 0.57 later shows 57).
     double startingValue = 0.0;
-    std::shared_ptr<FlatKnob10> knobs[5];
-    for (size_t k = 0; k < 5; ++k) {
+    std::shared_ptr<FlatKnob10> knobs[kNumKnobParams];
+    for (size_t k = 0; k < kNumKnobParams; ++k) {
         const layout::KnobPlace& place = layout::kKnobs[k];
         if (effect) startingValue = effect->getParameter(place.parameter);
         auto knob = FlatKnob10::initWithFrame(frameOf(place.square), 2, 3, tk::Color::clearColor(),
@@ -97,7 +97,7 @@ void KnobDelegate10::createKnobs() {
         knobs[k] = std::move(knob);
     }
 
-    for (size_t k = 0; k < 5; ++k) {
+    for (size_t k = 0; k < kNumKnobParams; ++k) {
         MainView->addSubview(knobs[k]);
         FlatKnob10* knob = knobs[k].get();
         switch (layout::kKnobs[k].parameter) {

@@ -27,6 +27,7 @@
 #pragma once
 
 #include "face/controls/ControlDelegates.h"
+#include "core/parameters.h"
 #include "face/controls/FlatKnob10.h"
 
 #include <cstdint>
@@ -99,6 +100,6 @@ private:
     VossenCustomGroupButton10* _eightyeightk = nullptr;
     VossenCustomGroupButton10* _ninetysixk = nullptr;
     // By knob parameter 0..4.
-    ValueReadout* _readouts[5] = {};
-    bool _readoutShown[5] = {};
+    ValueReadout* _readouts[kNumKnobParams] = {};
+    bool _readoutShown[kNumKnobParams] = {};
 };
