@@ -77,6 +77,9 @@ public:
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
     bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+    // The sample-rate code in effect, 7..10, that parameter 5's value
+    // (vst2/rate_parameter.h) stands for. Any thread.
+    int32_t getRateCode() const { return rateCode.load(std::memory_order_relaxed); }
 
     // Identity and capabilities (VstXSynthQueries.cpp).
     bool getEffectName(char* name) override;
