@@ -74,11 +74,13 @@ const Answer kFraming{
 // it gives the plug-in inside it, and its answers.
 class AnsweringHost {
 public:
-    explicit AnsweringHost(const Answer& answer) : answer_(answer), display_(XOpenDisplay(nullptr)) {
+    explicit AnsweringHost(const Answer& answer)
+        : answer_(answer), display_(XOpenDisplay(nullptr)) {
         if (!display_) throw std::runtime_error("cannot open the X display");
         int screen = DefaultScreen(display_);
         top_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), kHostX, kHostY, 300,
-                                   200, 0, BlackPixel(display_, screen), WhitePixel(display_, screen));
+                                   200, 0, BlackPixel(display_, screen),
+                                   WhitePixel(display_, screen));
         // Ardour makes the plug-in's window 1 x 1 and sizes it from the rectangle.
         given_ = XCreateSimpleWindow(display_, top_, 0, answer.socketTop, 1, 1, 0,
                                      BlackPixel(display_, screen), BlackPixel(display_, screen));
