@@ -68,13 +68,22 @@ std::ostream& operator<<(std::ostream& out, const WindowSize& s) {
     return out << s.width << " x " << s.height;
 }
 
+// Ardour's windows come and go while the test looks at them: a window that
+// went between two questions is no fault (Xlib's own handler would end the
+// process).
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 // What the test sees of Ardour's windows, on a connection of its own.
 class Screen {
 public:
     Screen() : display_(XOpenDisplay(nullptr)) {
         if (!display_) throw std::runtime_error("cannot open the X display");
+        previousHandler_ = XSetErrorHandler(ignoreXError);
     }
-    ~Screen() { XCloseDisplay(display_); }
+    ~Screen() {
+        XCloseDisplay(display_);
+        XSetErrorHandler(previousHandler_);
+    }
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
@@ -136,6 +145,7 @@ private:
     }
 
     Display* display_;
+    XErrorHandler previousHandler_ = nullptr;
 };
 
 struct Sample {
