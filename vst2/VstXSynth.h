@@ -133,7 +133,6 @@ public:
 private:
     std::atomic<std::thread::id> editorWriter{};
     std::atomic<int32_t> rateCode{7};
-    float rateFactors[4] = {};
     std::unique_ptr<ProgramRecord[]> programs;
     int32_t channelPrograms[16] = {};
 };
