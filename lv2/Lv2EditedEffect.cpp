@@ -13,13 +13,13 @@ Lv2EditedEffect::Lv2EditedEffect(LV2UI_Write_Function write, LV2UI_Controller co
     : write(write), controller(controller), touchFeature(touch) {
     for (int32_t index = 0; index < kNumKnobParams; ++index)
         values[index] = parameterInfo(index)->defaultValue;
-    values[kSampleRate] = 0.0f;
+    values[kFaceRateCode] = 0.0f;
 }
 
 Lv2EditedEffect::~Lv2EditedEffect() { endOpenGestures(); }
 
 float Lv2EditedEffect::getParameter(int32_t index) {
-    return index >= 0 && index < kNumParams ? values[index] : 0.0f;
+    return index >= 0 && index < kFaceValues ? values[index] : 0.0f;
 }
 
 void Lv2EditedEffect::setParameter(int32_t index, float value) {
@@ -54,7 +54,7 @@ void Lv2EditedEffect::touch(int32_t index, bool grabbed) {
 }
 
 bool Lv2EditedEffect::takeHostValue(int32_t index, float value) {
-    if (index == kSampleRate) {
+    if (index == kFaceRateCode) {
         values[index] = value;
         return true;
     }

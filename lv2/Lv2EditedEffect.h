@@ -57,7 +57,7 @@ private:
     LV2UI_Write_Function write;
     LV2UI_Controller controller;
     const LV2UI_Touch* touchFeature;
-    std::array<float, kNumParams> values{};
+    std::array<float, kFaceValues> values{};
     std::array<std::optional<float>, kNumKnobParams> lastWritten{};
     std::array<bool, kNumKnobParams> held{};
 };

@@ -65,7 +65,7 @@ void Lv2Editor::portEvent(uint32_t port, uint32_t bufferSize, uint32_t format,
     if (format != 0 || bufferSize != sizeof(float) || !buffer) return;
     float value;
     std::memcpy(&value, buffer, sizeof value);
-    int32_t index = port == kPortRateCode ? kSampleRate : knobOfPort(port);
+    int32_t index = port == kPortRateCode ? kFaceRateCode : knobOfPort(port);
     if (index < 0 || !edited.takeHostValue(index, value)) return;
     faceHost.face()->updateView(index, value);
 }

@@ -28,9 +28,11 @@
 
 #include "core/TremoloPanner.h"
 #include "core/parameters.h"
+#include "vst2/VstParameters.h"
 #include "vst2/format/AudioEffectX.h"
 
 constexpr int32_t kNumPrograms = 10;
+
 
 // One program of the bank. The five values and the rate code are read and
 // written from more than one thread (setParameter writes the current record),

@@ -126,7 +126,7 @@ void KnobDelegate10::createSwitches() {
     }
 
     if (EditedEffect* effect = MainView->getEffect()) {
-        if (auto* button = buttonForCode(truncateToInt(effect->getParameter(kSampleRate))))
+        if (auto* button = buttonForCode(truncateToInt(effect->getParameter(kFaceRateCode))))
             button->setImageState(1);
     }
 }
@@ -209,7 +209,7 @@ void KnobDelegate10::updateControllers(int32_t index, float value) {
     if (index >= 0 && index < kNumKnobParams) {
         knobForParameter(index)->controlPoint()->setIntValue(truncateToInt(value * 100.0f));
         refreshShownReadouts();
-    } else if (index == kSampleRate) {
+    } else if (index == kFaceRateCode) {
         setRateButtons(truncateToInt(value));
         redrawRateButtons();
         MainView->setNeedsDisplay(true);
@@ -221,7 +221,7 @@ void KnobDelegate10::updateGroupButtons(int32_t code) {
     if (EditedEffect* effect = MainView->getEffect(); effect && !effect->canPickRate()) return;
     setRateButtons(0);
     if (auto* button = buttonForCode(code)) {
-        MainView->updateParameters(kSampleRate, static_cast<float>(code));
+        MainView->updateParameters(kFaceRateCode, static_cast<float>(code));
         button->setImageState(1);
     }
     redrawRateButtons();
