@@ -106,15 +106,6 @@ public:
     bool hasMidiProgramsChanged(int32_t channel) override;
     bool getMidiKeyName(int32_t channel, MidiKeyName* keyName) override;
 
-    // Oscillator state as the processing left it, for tests and tools. Read
-    // it only on the thread that processes, or when no one processes.
-    const float* getTremoloTable() const { return sound.getTremoloTable(); }
-    const float* getPannerTable() const { return sound.getPannerTable(); }
-    int32_t getTremoloIndex() const { return sound.getTremoloIndex(); }
-    int32_t getPannerIndex() const { return sound.getPannerIndex(); }
-    float getTremoloPhase() const { return sound.getTremoloPhase(); }
-    float getPannerPhase() const { return sound.getPannerPhase(); }
-
 private:
     // Hands a parameter change to an open editor unless the editor itself
     // made it (step 2 of setParameter, for every index).
