@@ -4,13 +4,15 @@
 # plot per program (and a picture of the editor face at 2x when the build
 # has the face tool), screenshots of the editor at 1x and 2x on a private X
 # server (screenshots.sh, when the build has the preview), then prints the
-# table of programs, rates and files.
+# table of programs, rates and files. With a program's number, only that
+# program, and no screenshots (the README's pictures are made so).
 #
-#   tools/demo/run_demo.sh BUILD_DIR DEMO_DIR      (./build.sh demo runs it)
+#   tools/demo/run_demo.sh BUILD_DIR DEMO_DIR [PROGRAM]   (./build.sh demo runs it)
 set -euo pipefail
 
 build=${1:-build}
 out=${2:-demo}
+only=${3:-}
 render=$build/pulsewane-render
 signal=$build/tools/demo/pulsewane-demo-signal
 plot=$build/tools/demo/pulsewane-envelope-plot
@@ -45,6 +47,7 @@ rate_hz() {
 rows=()
 count=$("$render" --info | sed -n 's/^Programs: \([0-9]*\).*/\1/p')
 for ((n = 0; n < count; n++)); do
+  if [ -n "$only" ] && [ "$n" != "$only" ]; then continue; fi
   info=$("$render" --info --program "$n")
   name=$(sed -n "s/^Program $n: //p" <<<"$info")
   slug=$(printf '%02d-%s' "$n" "$(tr 'A-Z' 'a-z' <<<"$name" | tr -cs 'a-z0-9' '-' | sed 's/-$//')")
@@ -63,7 +66,7 @@ for ((n = 0; n < count; n++)); do
   rows+=("$(printf '%-3s %-15s %11s %10s   %s' "$n" "$name" "$tremolo" "$panner" "$files")")
 done
 
-if [ -x "$build/pulsewane-preview" ]; then
+if [ -z "$only" ] && [ -x "$build/pulsewane-preview" ]; then
   "$(dirname "$0")/screenshots.sh" "$build" "$out"
 fi
 
