@@ -1,21 +1,20 @@
 // The five knobs as CLAP parameters: their ids, their info records and the
 // texts a host shows and takes for their values. Pure functions over the
-// parameter table (core/parameters.h); the instance supplies the rate.
+// parameter table (core/parameters.h).
 //
 // A parameter's id is its index in the table (0 tremolo depth, 1 tremolo
 // speed, 2 stereo panner, 3 panner speed, 4 mix), fixed for good: hosts store
 // automation and sessions under it. The VST 2 edition's sample-rate code has
 // no parameter here: the host's rate decides (activate).
 //
-// Texts: depths and mix as percent ("63.5 %"), speeds as the frequency the
-// oscillator runs at, in hertz, at the rate in effect ("4.29 Hz"); written and
-// read in the C locale whatever the host's. text_to_value takes a number with
-// or without its unit and answers it clamped to 0..1.
+// Texts: core/knob_texts.h, shared with the VST 3 edition, with the
+// parameter id as the knob.
 #pragma once
 
 #include <cstdint>
 
 #include "clap/ext.h"
+#include "core/knob_texts.h"
 
 constexpr uint32_t kClapParamCount = 5;
 
@@ -25,21 +24,3 @@ int32_t knobIndexOfParam(clap_id id);
 // False for an index past the last parameter.
 bool describeParam(uint32_t index, clap_param_info_t* info);
 
-// The rate a text is read and written at: the host's sample rate and the
-// factor the oscillators run with there (core/rate.h).
-struct TextRate {
-    double sampleRate;
-    float factor;
-};
-
-// False for an unknown id, a value that is not a number or a buffer too
-// small for the text with its terminator (the buffer is then left empty
-// when it has any room).
-bool paramValueToText(clap_id id, double value, TextRate rate, char* out, uint32_t capacity);
-// False for an unknown id or a text that is not a value of that parameter.
-bool paramTextToValue(clap_id id, const char* text, TextRate rate, double* out);
-
-// The oscillator's frequency for a speed value at a rate: its table steps per
-// sample, as the processing computes them in single precision, times the
-// rate, over the table's length.
-double speedInHertz(int32_t index, double value, TextRate rate);

@@ -49,10 +49,10 @@ bool ClapPulsewane::paramValue(clap_id id, double* out) const {
 
 bool ClapPulsewane::valueToText(clap_id id, double value, char* out, uint32_t capacity) const {
     TextRate rate{sampleRate.load(std::memory_order_relaxed), rateFactor.load(std::memory_order_relaxed)};
-    return paramValueToText(id, value, rate, out, capacity);
+    return knobValueToText(id, value, rate, out, capacity);
 }
 
 bool ClapPulsewane::textToValue(clap_id id, const char* text, double* out) const {
     TextRate rate{sampleRate.load(std::memory_order_relaxed), rateFactor.load(std::memory_order_relaxed)};
-    return paramTextToValue(id, text, rate, out);
+    return knobTextToValue(id, text, rate, out);
 }

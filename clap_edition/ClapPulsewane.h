@@ -34,7 +34,7 @@
 
 #include "clap/ext.h"
 #include "clap/presets.h"
-#include "clap_edition/EditQueue.h"
+#include "core/EditQueue.h"
 #include "core/TremoloPanner.h"
 
 class ClapEditor;

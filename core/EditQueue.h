@@ -1,8 +1,10 @@
 // The editor's changes on their way to the audio thread: a gesture's
 // beginning, the values, its end, in the order the user made them. One
 // producer (the main thread, where the editor runs) and one consumer (the
-// plug-in's process or flush, which the host never runs at once), lock-free
-// and without allocation, so the consumer may be the audio thread.
+// plug-in's processing: CLAP's process or flush, VST 3's process, which the
+// host never runs at once), lock-free and without allocation, so the
+// consumer may be the audio thread. Every edition whose host learns of the
+// editor's changes on the audio thread uses it.
 //
 // The queue is bounded. When a host flushes too seldom for the changes it is
 // handed, the newest values are dropped, never a gesture's end: a value is
