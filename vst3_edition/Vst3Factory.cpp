@@ -1,0 +1,107 @@
+#include "vst3_edition/Vst3Factory.h"
+
+#include <cstring>
+#include <new>
+
+#include "vst3_edition/Vst3Pulsewane.h"
+#include "vst3_edition/Vst3Strings.h"
+
+using namespace vst3;
+
+namespace {
+
+constexpr const char* kVendor = "Brennick Music";
+constexpr const char* kName = "Pulsewane";
+constexpr const char* kSubCategories = "Fx|Modulation";
+constexpr const char* kSdkVersion = "VST 3.7.7";
+
+class Factory final : public IPluginFactory3 {
+public:
+    tresult queryInterface(const TUID iid, void** obj) override {
+        if (!obj) return kInvalidArgument;
+        *obj = nullptr;
+        if (kFUnknownIid.matches(iid) || kIPluginFactoryIid.matches(iid) ||
+            kIPluginFactory2Iid.matches(iid) || kIPluginFactory3Iid.matches(iid)) {
+            *obj = static_cast<IPluginFactory3*>(this);
+            return kResultOk;
+        }
+        return kNoInterface;
+    }
+    uint32_t addRef() override { return 1; }
+    uint32_t release() override { return 1; }
+
+    tresult getFactoryInfo(PFactoryInfo* info) override {
+        if (!info) return kInvalidArgument;
+        std::memset(info, 0, sizeof *info);
+        copyToField(kVendor, info->vendor, sizeof info->vendor);
+        info->flags = PFactoryInfo::kUnicode;
+        return kResultOk;
+    }
+    int32_t countClasses() override { return 1; }
+    tresult getClassInfo(int32_t index, PClassInfo* info) override {
+        if (index != 0 || !info) return kInvalidArgument;
+        std::memset(info, 0, sizeof *info);
+        std::memcpy(info->cid, kPulsewaneClassId.bytes, 16);
+        info->cardinality = kManyInstances;
+        copyToField(kAudioEffectClass, info->category, sizeof info->category);
+        copyToField(kName, info->name, sizeof info->name);
+        return kResultOk;
+    }
+    tresult createInstance(FIDString cid, FIDString iid, void** obj) override {
+        if (!obj) return kInvalidArgument;
+        *obj = nullptr;
+        if (!cid || !iid || !kPulsewaneClassId.matches(cid)) return kNoInterface;
+        Vst3Pulsewane* instance = nullptr;
+        try {
+            instance = new Vst3Pulsewane;
+        } catch (const std::bad_alloc&) {
+            return kOutOfMemory;
+        }
+        tresult result = instance->queryInterface(iid, obj);
+        instance->release();  // the creator's reference: the answer holds its own
+        return result;
+    }
+
+    tresult getClassInfo2(int32_t index, PClassInfo2* info) override {
+        if (index != 0 || !info) return kInvalidArgument;
+        PClassInfo plain;
+        getClassInfo(0, &plain);
+        std::memset(info, 0, sizeof *info);
+        std::memcpy(info->cid, plain.cid, 16);
+        info->cardinality = plain.cardinality;
+        std::memcpy(info->category, plain.category, sizeof info->category);
+        std::memcpy(info->name, plain.name, sizeof info->name);
+        info->classFlags = 0;
+        copyToField(kSubCategories, info->subCategories, sizeof info->subCategories);
+        copyToField(kVendor, info->vendor, sizeof info->vendor);
+        copyToField(PULSEWANE_VERSION_TEXT, info->version, sizeof info->version);
+        copyToField(kSdkVersion, info->sdkVersion, sizeof info->sdkVersion);
+        return kResultOk;
+    }
+
+    tresult getClassInfoUnicode(int32_t index, PClassInfoW* info) override {
+        if (index != 0 || !info) return kInvalidArgument;
+        PClassInfo plain;
+        getClassInfo(0, &plain);
+        std::memset(info, 0, sizeof *info);
+        std::memcpy(info->cid, plain.cid, 16);
+        info->cardinality = plain.cardinality;
+        std::memcpy(info->category, plain.category, sizeof info->category);
+        copyToUtf16(kName, info->name, 64);
+        info->classFlags = 0;
+        copyToField(kSubCategories, info->subCategories, sizeof info->subCategories);
+        copyToUtf16(kVendor, info->vendor, 64);
+        copyToUtf16(PULSEWANE_VERSION_TEXT, info->version, 64);
+        copyToUtf16(kSdkVersion, info->sdkVersion, 64);
+        return kResultOk;
+    }
+    // The context is the host's; nothing here needs it.
+    tresult setHostContext(FUnknown*) override { return kResultOk; }
+};
+
+}  // namespace
+
+IPluginFactory3& pulsewaneFactory() {
+    static Factory factory;
+    return factory;
+}
