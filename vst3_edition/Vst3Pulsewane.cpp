@@ -181,27 +181,33 @@ void Vst3Pulsewane::run(const float* inL, const float* inR, float* outL, float* 
                               rateFactor.load(relaxed));
 }
 
-void Vst3Pulsewane::applyPoint(ParamID id, double value, int32_t offset, IParameterChanges* out) {
+void Vst3Pulsewane::applyPoint(ParamID id, double value, int32_t offset, int32_t told[]) {
     // A value outside the range is the host's mistake: the nearest end. No
     // number at all changes nothing.
     if (std::isnan(value)) return;
     value = std::clamp(value, 0.0, 1.0);
     if (int32_t knob = knobOfParamId(id); knob >= 0) {
         tremoloPanner.setValue(knob, static_cast<float>(value));
+        told[knob] = -1;  // the host knows this value: it sent it
         return;
     }
     if (id != kProgramParamId) return;
     const int32_t program = programOfNormalized(value);
     processorProgram.store(program, relaxed);
     for (int32_t i = 0; i < kVst3KnobCount; ++i) {
-        const float v = kFactoryPrograms[program].value(i);
-        tremoloPanner.setValue(i, v);
-        // The host's controls learn the program's values at its offset.
+        tremoloPanner.setValue(i, kFactoryPrograms[program].value(i));
+        told[i] = offset;
+    }
+}
+
+void Vst3Pulsewane::tellHost(const int32_t told[], IParameterChanges* out) {
+    if (!out) return;
+    for (int32_t i = 0; i < kVst3KnobCount; ++i) {
+        if (told[i] < 0) continue;
         int32_t queueIndex = 0, pointIndex = 0;
-        if (!out) continue;
-        const ParamID knobId = static_cast<ParamID>(i);
-        if (IParamValueQueue* queue = out->addParameterData(knobId, queueIndex))
-            queue->addPoint(offset, v, pointIndex);
+        const ParamID id = static_cast<ParamID>(i);
+        if (IParamValueQueue* queue = out->addParameterData(id, queueIndex))
+            queue->addPoint(told[i], tremoloPanner.value(i), pointIndex);
     }
 }
 
@@ -247,6 +253,9 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
         next[queueCount] = 0;
         ++queueCount;
     }
+    // The knobs a program point set, with its offset, for the host's
+    // controls; -1 for a knob the host set itself after the program.
+    int32_t told[kVst3KnobCount] = {-1, -1, -1, -1, -1};
     int32_t done = 0;
     for (;;) {
         int32_t best = -1;
@@ -273,10 +282,11 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
             run(inL, inR, outL, outR, done, bestOffset);
             done = bestOffset;
         }
-        applyPoint(queues[best]->getParameterId(), bestValue, bestOffset, data.outputParameterChanges);
+        applyPoint(queues[best]->getParameterId(), bestValue, bestOffset, told);
         ++next[best];
     }
     if (audio && done < frames) run(inL, inR, outL, outR, done, frames);
+    tellHost(told, data.outputParameterChanges);
     return frames == 0 || haveOutput ? kResultOk : kInvalidArgument;
 }
 

@@ -26,7 +26,8 @@
 //
 // Programs: a point on the program selector sets the five knobs at its
 // offset and tells the host their new values through the block's output
-// parameter changes (Ardour reads the last point into its controls); the
+// parameter changes (Ardour reads the last point into its controls), except
+// a knob the host itself set later in the block; the
 // selector's setParamNormalized sets the controller's five values. No
 // restartComponent from inside setParamNormalized: it deadlocks Ardour 7.3.
 //
@@ -150,9 +151,12 @@ public:
 private:
     ~Vst3Pulsewane();
 
-    // The processor's side of a block: one parameter point applied, and the
-    // audio between two offsets run.
-    void applyPoint(vst3::ParamID id, double value, int32_t offset, vst3::IParameterChanges* out);
+    // The processor's side of a block: one parameter point applied (`told`
+    // keeps, per knob, the offset of the program point that set it last, or
+    // -1), the audio between two offsets run, and the knobs the programs
+    // set told to the host's controls at the block's end.
+    void applyPoint(vst3::ParamID id, double value, int32_t offset, int32_t told[]);
+    void tellHost(const int32_t told[], vst3::IParameterChanges* out);
     void run(const float* inL, const float* inR, float* outL, float* outR, int32_t from, int32_t to);
     TextRate textRate() const;
     void setControllerValues(const float values[5], int32_t program);

@@ -5,6 +5,7 @@
 // setParamNormalized.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/factory_bank.h"
@@ -68,6 +69,35 @@ TEST(Vst3Programs, EachProgramSetsTheKnobsAtItsOffsetAndTellsTheHost) {
         EXPECT_EQ(state[28], k);
         EXPECT_EQ(handler.calls, 0);
         instance->controller->setComponentHandler(nullptr);
+    }
+}
+
+// Ardour's Lua chooses a preset and sets a knob at once: both reach the
+// same block. The host's controls must not be told the program's value of
+// the knob it set itself afterwards.
+TEST(Vst3Programs, AKnobTheHostSetAfterTheProgramIsNotToldBack) {
+    std::string error;
+    auto module = Vst3Module::load(PULSEWANE_VST3, error);
+    auto instance = Vst3Instance::create(*module, error);
+    ASSERT_TRUE(instance && instance->start(48000.0, 256));
+    for (int32_t knobOffset : {100, 200}) {
+        ParameterChanges changes, told;
+        changes.add(kProgram, 100, 1.0);
+        changes.add(4, knobOffset, 0.25);
+        changes.add(0, 50, 0.1);  // before the program: overridden by it
+        std::vector<float> in(256, 0.3f), l(256), r(256);
+        float* ins[2] = {in.data(), in.data()};
+        float* outs[2] = {l.data(), r.data()};
+        ASSERT_EQ(instance->process(ins, outs, 256, &changes, &told), kResultOk);
+        EXPECT_EQ(told.last(4), nullptr) << knobOffset;
+        for (ParamID id = 0; id < 4; ++id) {
+            ASSERT_TRUE(told.last(id)) << id;
+            EXPECT_EQ(told.last(id)->value, double(kFactoryPrograms[9].value(int32_t(id))));
+        }
+        std::vector<uint8_t> state = instance->componentState();
+        float mix = 0;
+        std::memcpy(&mix, &state[24], 4);
+        EXPECT_EQ(mix, 0.25f);
     }
 }
 
