@@ -33,7 +33,7 @@ bool writeStateRecord(const clap_ostream_t* stream, const StateRecord& record) {
 
 std::optional<StateRecord> readStateRecord(const clap_istream_t* stream) {
     if (!stream || !stream->read) return std::nullopt;
-    return readStateRecordFrom([stream](uint8_t* bytes, uint64_t size) {
+    return readStateRecordFrom(StreamEnd::afterRecord, [stream](uint8_t* bytes, uint64_t size) {
         return stream->read(stream, bytes, size);
     });
 }

@@ -8,8 +8,8 @@
 //         28..31  the program the last preset load picked, 0..9
 //         32..35  FNV-1a (32 bits) of bytes 0..31
 //
-// A record is taken only whole and exactly so: a stream that ends early or
-// goes on past it, another mark, a later version, a wrong checksum, a value
+// A record is taken only whole and exactly so: a stream that ends early (or
+// goes on past it, where the stream is the record's alone), another mark, a later version, a wrong checksum, a value
 // that is no number in 0..1 or a program outside 0..9 is refused, and the
 // instance stays as it was. Streams may move fewer bytes per call than asked
 // (down to one): reading and writing loop.
@@ -49,13 +49,20 @@ bool writeStateRecordTo(const StateRecord& record, WriteSome writeSome) {
     return true;
 }
 
+// Whether a stream is the record's alone (CLAP), so that more bytes after
+// it make it no record, or may hold others' data after it (a VST 3 host's
+// blob), which is then left unread.
+enum class StreamEnd { afterRecord, mayGoOn };
+
 template <typename ReadSome>
-std::optional<StateRecord> readStateRecordFrom(ReadSome readSome) {
-    // One byte more than a record: a stream that has it is too long.
+std::optional<StateRecord> readStateRecordFrom(StreamEnd end, ReadSome readSome) {
+    // One byte more than a record: a stream of the record's alone that has
+    // it is too long.
     uint8_t bytes[StateRecord::kSize + 1];
+    const uint64_t wanted = end == StreamEnd::afterRecord ? sizeof bytes : StateRecord::kSize;
     uint64_t got = 0;
-    while (got < sizeof bytes) {
-        uint64_t left = sizeof bytes - got;
+    while (got < wanted) {
+        uint64_t left = wanted - got;
         int64_t n = readSome(bytes + got, left);
         if (n == 0) break;
         if (n < 0 || static_cast<uint64_t>(n) > left) return std::nullopt;

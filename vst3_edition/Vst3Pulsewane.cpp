@@ -34,10 +34,7 @@ bool isStereoAudioBus(int32_t type, int32_t dir, int32_t index) {
 
 Vst3Pulsewane::Vst3Pulsewane() {
     // A new instance sounds as program 0, as the VST 2 edition's does.
-    for (int32_t i = 0; i < kVst3KnobCount; ++i) {
-        tremoloPanner.setValue(i, kFactoryPrograms[0].value(i));
-        controllerValues[i].store(kFactoryPrograms[0].value(i), relaxed);
-    }
+    for (int32_t i = 0; i < kVst3KnobCount; ++i) tremoloPanner.setValue(i, kFactoryPrograms[0].value(i));
 }
 
 Vst3Pulsewane::~Vst3Pulsewane() {
@@ -192,12 +189,8 @@ void Vst3Pulsewane::applyPoint(ParamID id, double value, int32_t offset, int32_t
         return;
     }
     if (id != kProgramParamId) return;
-    const int32_t program = programOfNormalized(value);
-    processorProgram.store(program, relaxed);
-    for (int32_t i = 0; i < kVst3KnobCount; ++i) {
-        tremoloPanner.setValue(i, kFactoryPrograms[program].value(i));
-        told[i] = offset;
-    }
+    setProgram(programOfNormalized(value));
+    for (int32_t i = 0; i < kVst3KnobCount; ++i) told[i] = offset;
 }
 
 void Vst3Pulsewane::tellHost(const int32_t told[], IParameterChanges* out) {
@@ -320,8 +313,8 @@ ParamValue Vst3Pulsewane::plainParamToNormalized(ParamID id, ParamValue plain) {
 }
 
 ParamValue Vst3Pulsewane::getParamNormalized(ParamID id) {
-    if (int32_t knob = knobOfParamId(id); knob >= 0) return controllerValues[knob].load(relaxed);
-    if (id == kProgramParamId) return normalizedOfProgram(controllerProgram.load(relaxed));
+    if (int32_t knob = knobOfParamId(id); knob >= 0) return tremoloPanner.value(knob);
+    if (id == kProgramParamId) return normalizedOfProgram(currentProgram.load(relaxed));
     return 0.0;
 }
 
@@ -329,21 +322,22 @@ tresult Vst3Pulsewane::setParamNormalized(ParamID id, ParamValue value) {
     if (std::isnan(value)) return kInvalidArgument;
     value = std::clamp(value, 0.0, 1.0);
     if (int32_t knob = knobOfParamId(id); knob >= 0) {
-        controllerValues[knob].store(value, relaxed);
+        tremoloPanner.setValue(knob, static_cast<float>(value));
         return kResultOk;
     }
     if (id != kProgramParamId) return kInvalidArgument;
-    // The processor takes the program from its point in the next block.
-    const int32_t program = programOfNormalized(value);
-    float values[kVst3KnobCount];
-    for (int32_t i = 0; i < kVst3KnobCount; ++i) values[i] = kFactoryPrograms[program].value(i);
-    setControllerValues(values, program);
+    setProgram(programOfNormalized(value));
     return kResultOk;
 }
 
-void Vst3Pulsewane::setControllerValues(const float values[5], int32_t program) {
-    for (int32_t i = 0; i < kVst3KnobCount; ++i) controllerValues[i].store(values[i], relaxed);
-    controllerProgram.store(program, relaxed);
+void Vst3Pulsewane::setProgram(int32_t program) {
+    for (int32_t i = 0; i < kVst3KnobCount; ++i) tremoloPanner.setValue(i, kFactoryPrograms[program].value(i));
+    currentProgram.store(program, relaxed);
+}
+
+void Vst3Pulsewane::setAllValues(const float values[5], int32_t program) {
+    for (int32_t i = 0; i < kVst3KnobCount; ++i) tremoloPanner.setValue(i, values[i]);
+    currentProgram.store(program, relaxed);
 }
 
 tresult Vst3Pulsewane::setComponentHandler(IComponentHandler* newHandler) {

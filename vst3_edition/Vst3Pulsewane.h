@@ -11,25 +11,26 @@
 //   IUnitInfo         the root unit and the ten factory programs [main]
 //   IProcessContextRequirements  nothing asked yet [main]
 //
-// One object for both halves, so nothing crosses a connection, but each
-// half keeps its own values, as a split pair would: the processor's live in
-// the TremoloPanner and change only with the parameter points of process
-// (each at its offset), a processor state or a program point; the
-// controller's are what the host reads and sets through IEditController,
-// and follow the processor's state (setComponentState). Ardour calls
-// setParamNormalized before process with the value the block's point
-// brings, so the sound never takes a controller value early.
+// One object for both halves, so nothing crosses a connection, and one set
+// of values, the TremoloPanner's, that both halves read and write: a
+// block's parameter points set them at their offsets (sample-accurate, as
+// hosts automate), and the controller's setParamNormalized, a processor
+// state and a program set them at once. A split pair would keep the
+// controller's values apart, but Ardour saves the processor's chunk right
+// after a preset or a setting made from Lua, with no block processed in
+// between, and restores the chunk over the values it saved beside it: the
+// chunk must hold what the host last set.
 //
 // The two interfaces' setState and getState share one signature: each half
 // has its own intermediate class (ComponentHalf, ControllerHalf), whose
 // final overrides lead to differently named functions here.
 //
-// Programs: a point on the program selector sets the five knobs at its
-// offset and tells the host their new values through the block's output
-// parameter changes (Ardour reads the last point into its controls), except
-// a knob the host itself set later in the block; the
-// selector's setParamNormalized sets the controller's five values. No
-// restartComponent from inside setParamNormalized: it deadlocks Ardour 7.3.
+// Programs: the selector's setParamNormalized (Ardour's preset menu) and a
+// point on it set the five knobs, and the block's output parameter changes
+// tell the host their new values at the point's offset (Ardour reads the
+// last point into its controls), except a knob the host itself set later
+// in the block. No restartComponent from inside setParamNormalized: it
+// deadlocks Ardour 7.3.
 //
 // The rate: the oscillators run with the factor nearest 44100 / rate for the
 // rate setupProcessing gives, so that at 44.1, 48, 88.2 and 96 kHz the
@@ -147,6 +148,9 @@ public:
     TremoloPanner& sound() { return tremoloPanner; }
     // The VST 2 rate code of the rate set up (7..10), 0 for any other rate.
     int32_t rateCode() const { return setupRateCode.load(std::memory_order_relaxed); }
+    // The factory program chosen last (0..9; 0 for a new instance, whose
+    // values are program 0's), saved and restored with the state.
+    int32_t program() const { return currentProgram.load(std::memory_order_relaxed); }
 
 private:
     ~Vst3Pulsewane();
@@ -159,13 +163,14 @@ private:
     void tellHost(const int32_t told[], vst3::IParameterChanges* out);
     void run(const float* inL, const float* inR, float* outL, float* outR, int32_t from, int32_t to);
     TextRate textRate() const;
-    void setControllerValues(const float values[5], int32_t program);
+    void setProgram(int32_t program);
+    void setAllValues(const float values[5], int32_t program);
 
     std::atomic<uint32_t> references{1};
     std::atomic<int32_t> initializeCount{0};
 
     TremoloPanner tremoloPanner;
-    std::atomic<int32_t> processorProgram{0};
+    std::atomic<int32_t> currentProgram{0};
     std::atomic<bool> active{false};
     std::atomic<bool> processing{false};
     std::atomic<float> rateFactor{1.0f};
@@ -173,8 +178,5 @@ private:
     std::atomic<int32_t> setupRateCode{0};
     std::atomic<int32_t> maxBlock{0};
 
-    // The controller's values, as the host last set or was told them.
-    std::atomic<double> controllerValues[kVst3KnobCount];
-    std::atomic<int32_t> controllerProgram{0};
     std::atomic<vst3::IComponentHandler*> handler{nullptr};
 };

@@ -161,28 +161,31 @@ TEST(Vst3Params, OneUnitWithTheFactoryProgramList) {
     EXPECT_NE(u->getProgramListInfo(1, list), kResultOk);
 }
 
-// The controller's values are the host's to set; the sound changes only
-// with the block's points.
-TEST(Vst3Params, ControllerValuesDoNotReachTheSoundWithoutAPoint) {
+// One object, one set of values: what the host sets through the controller
+// is heard at once (Ardour saves the processor's chunk after a setting with
+// no block in between), and a block's points still apply at their offsets.
+TEST(Vst3Params, ControllerValuesAreTheSoundsAndPointsStillApplyAtTheirOffsets) {
     Loaded l = load();
     ASSERT_TRUE(l.instance && l.instance->start(44100.0, 256));
     IEditController* c = l.instance->controller;
-    std::vector<float> ones(256, 1.0f), a(256), b(256), x(256), y(256);
+    std::vector<float> ones(256, 1.0f), a(256), b(256);
     float* in[2] = {ones.data(), ones.data()};
+    float* out[2] = {a.data(), b.data()};
     ASSERT_EQ(c->setParamNormalized(4, 0.0), kResultOk);  // mix 0: the input itself
     EXPECT_DOUBLE_EQ(c->getParamNormalized(4), 0.0);
-    float* out[2] = {a.data(), b.data()};
     l.instance->process(in, out, 256, nullptr);
-    EXPECT_NE(a, ones);  // still program 0's mix
+    EXPECT_EQ(a, ones);
     ParameterChanges changes;
-    changes.add(4, 0, 0.0);
-    float* out2[2] = {x.data(), y.data()};
-    l.instance->process(in, out2, 256, &changes);
-    EXPECT_EQ(x, ones);
-    // Choosing a program sets the controller's five values at once.
+    changes.add(4, 100, 1.0);
+    l.instance->process(in, out, 256, &changes);
+    EXPECT_EQ(std::vector<float>(a.begin(), a.begin() + 100), std::vector<float>(100, 1.0f));
+    EXPECT_NE(std::vector<float>(a.begin() + 100, a.end()), std::vector<float>(156, 1.0f));
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(4), 1.0);
+    // Choosing a program sets the five values at once, and the state says so.
     ASSERT_EQ(c->setParamNormalized(kProgram, 1.0), kResultOk);
     EXPECT_FLOAT_EQ(float(c->getParamNormalized(1)), 0.63499f);
     EXPECT_DOUBLE_EQ(c->getParamNormalized(kProgram), 1.0);
+    EXPECT_EQ(l.instance->componentState()[28], 9);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The processor's state: saved and restored whole through streams that move
 // any number of bytes per call, followed by the controller
-// (setComponentState), and every stream that is not exactly one valid
-// record refused with nothing changed, in both halves.
+// (setComponentState); every stream that does not begin with one valid
+// record is refused with nothing changed, in both halves, and what a host
+// keeps after the record is left to it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -101,7 +102,6 @@ struct Refusal {
 const Refusal kRefusals[] = {
     {"empty", [](std::vector<uint8_t>) { return std::vector<uint8_t>{}; }},
     {"short", [](std::vector<uint8_t> b) { b.resize(35); return b; }},
-    {"long", [](std::vector<uint8_t> b) { b.push_back(0); return b; }},
     {"corrupt", [](std::vector<uint8_t> b) { b[10] ^= 0x40; return b; }},
     {"foreign mark", [](std::vector<uint8_t> b) { b[0] = 'X'; return withChecksum(b); }},
     {"later version", [](std::vector<uint8_t> b) { b[4] = 2; return withChecksum(b); }},
@@ -142,6 +142,24 @@ TEST(Vst3State, EveryStreamThatIsNotOneValidRecordIsRefusedAndChangesNothing) {
     // The record itself is taken (the cases above fail for their fault).
     MemoryStream good(valid);
     EXPECT_EQ(l.instance->component->setState(&good), kResultOk);
+}
+
+// Ardour hands the component its whole blob, positioned at our chunk, with
+// the controller's chunk and its index after it: the record is taken and
+// the stream left right after it, for the controller and Ardour to read on.
+TEST(Vst3State, ARecordFollowedByTheHostsDataIsTakenAndTheRestLeftUnread) {
+    const std::vector<uint8_t> valid = validRecord();
+    std::vector<uint8_t> blob = valid;
+    for (char ch : std::string("ListCont\0\0\0\0")) blob.push_back(uint8_t(ch));
+    Loaded l = load();
+    ASSERT_TRUE(l.instance);
+    MemoryStream stream(blob, 7);
+    ASSERT_EQ(l.instance->component->setState(&stream), kResultOk);
+    EXPECT_EQ(stream.position, valid.size());
+    EXPECT_EQ(l.instance->componentState(), valid);
+    stream.position = 0;
+    ASSERT_EQ(l.instance->controller->setComponentState(&stream), kResultOk);
+    EXPECT_EQ(stream.position, valid.size());
 }
 
 // The controller has no state of its own: Ardour saves and restores a chunk
