@@ -30,6 +30,13 @@ public:
     // the cache that its scanner writes. Throws when the scanner has no
     // entry for the module (it exits 0 even when it fails).
     void scanVst2(const std::string& module, const Environment& extra = {}) const;
+    // The same for a VST 3 bundle, through Ardour's VST 3 scanner, run
+    // verbose: its log, and the cache entry it wrote.
+    struct Vst3Scan {
+        std::string log;
+        std::string entry;  // the .v3i file's text
+    };
+    Vst3Scan scanVst3(const std::string& bundle, const Environment& extra = {}) const;
 
 private:
     std::string path_;
