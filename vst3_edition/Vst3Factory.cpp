@@ -15,6 +15,20 @@ constexpr const char* kName = "Pulsewane";
 constexpr const char* kSubCategories = "Fx|Modulation";
 constexpr const char* kSdkVersion = "VST 3.7.7";
 
+// The fields the newer class records share with the plain one, in the
+// same places; the texts differ in width and are the caller's.
+template <typename Info>
+bool fillCommon(int32_t index, Info* info) {
+    if (index != 0 || !info) return false;
+    std::memset(info, 0, sizeof *info);
+    std::memcpy(info->cid, kPulsewaneClassId.bytes, 16);
+    info->cardinality = kManyInstances;
+    copyToField(kAudioEffectClass, info->category, sizeof info->category);
+    info->classFlags = 0;
+    copyToField(kSubCategories, info->subCategories, sizeof info->subCategories);
+    return true;
+}
+
 class Factory final : public IPluginFactory3 {
 public:
     tresult queryInterface(const TUID iid, void** obj) override {
@@ -63,16 +77,8 @@ public:
     }
 
     tresult getClassInfo2(int32_t index, PClassInfo2* info) override {
-        if (index != 0 || !info) return kInvalidArgument;
-        PClassInfo plain;
-        getClassInfo(0, &plain);
-        std::memset(info, 0, sizeof *info);
-        std::memcpy(info->cid, plain.cid, 16);
-        info->cardinality = plain.cardinality;
-        std::memcpy(info->category, plain.category, sizeof info->category);
-        std::memcpy(info->name, plain.name, sizeof info->name);
-        info->classFlags = 0;
-        copyToField(kSubCategories, info->subCategories, sizeof info->subCategories);
+        if (!fillCommon(index, info)) return kInvalidArgument;
+        copyToField(kName, info->name, sizeof info->name);
         copyToField(kVendor, info->vendor, sizeof info->vendor);
         copyToField(PULSEWANE_VERSION_TEXT, info->version, sizeof info->version);
         copyToField(kSdkVersion, info->sdkVersion, sizeof info->sdkVersion);
@@ -80,16 +86,8 @@ public:
     }
 
     tresult getClassInfoUnicode(int32_t index, PClassInfoW* info) override {
-        if (index != 0 || !info) return kInvalidArgument;
-        PClassInfo plain;
-        getClassInfo(0, &plain);
-        std::memset(info, 0, sizeof *info);
-        std::memcpy(info->cid, plain.cid, 16);
-        info->cardinality = plain.cardinality;
-        std::memcpy(info->category, plain.category, sizeof info->category);
+        if (!fillCommon(index, info)) return kInvalidArgument;
         copyToUtf16(kName, info->name, 64);
-        info->classFlags = 0;
-        copyToField(kSubCategories, info->subCategories, sizeof info->subCategories);
         copyToUtf16(kVendor, info->vendor, 64);
         copyToUtf16(PULSEWANE_VERSION_TEXT, info->version, 64);
         copyToUtf16(kSdkVersion, info->sdkVersion, 64);

@@ -80,40 +80,36 @@ Environment ArdourHome::environment(const Environment& extra) const {
     return environment;
 }
 
+ArdourHome::Scan ArdourHome::scan(const ScanJob& job, const Environment& extra) const {
+    Environment environment = this->environment(extra);
+    environment["LD_LIBRARY_PATH"] = "/usr/lib/ardour7";
+    ArdourRun run = runArdour({job.scanner, job.verbosity, "-f", job.path}, environment,
+                              kScanSeconds, file(job.log));
+    fs::path entry = cacheEntry(fs::path(file("cache")) / "ardour7" / "vst", job.extension,
+                                job.entryMark);
+    // The scanners exit 0 even for a module they refused: the entry is the
+    // proof.
+    if (!run.succeeded() || entry.empty()) {
+        throw std::runtime_error(std::string("Ardour's ") + job.what + " scanner did not index " +
+                                 job.path + " (" + run.describe() + "):\n" + run.log);
+    }
+    makeNewerThan(entry, job.module);
+    return {run.log, fileBytes(entry)};
+}
+
 void ArdourHome::scanVst2(const std::string& module, const Environment& extra) const {
     // Ardour looks its cache up by the module's real absolute path, and the
     // scanner keys it by the path it is given: give it that one.
     std::string real = fs::canonical(module).string();
-    Environment environment = this->environment(extra);
-    environment["LD_LIBRARY_PATH"] = "/usr/lib/ardour7";
-    ArdourRun run = runArdour({kScanner, "-q", "-f", real}, environment, kScanSeconds,
-                              file("scan.log"));
-    fs::path entry = cacheEntry(fs::path(file("cache")) / "ardour7" / "vst", ".v2i",
-                                "binary=\"" + real + "\"");
-    if (!run.succeeded() || entry.empty()) {
-        throw std::runtime_error("Ardour's VST 2 scanner did not index " + real + " (" +
-                                 run.describe() + "):\n" + run.log);
-    }
-    makeNewerThan(entry, real);
+    scan({"VST 2", kScanner, "-q", real, real, ".v2i", "binary=\"" + real + "\"", "scan.log"}, extra);
 }
 
-ArdourHome::Vst3Scan ArdourHome::scanVst3(const std::string& bundle, const Environment& extra) const {
-    // As for VST 2: the cache is keyed by the path the scanner is given, and
-    // looked up by the real one. The scanner finds the .so inside the bundle
-    // by the bundle's name.
+ArdourHome::Scan ArdourHome::scanVst3(const std::string& bundle, const Environment& extra) const {
+    // As for VST 2, by the real path. The scanner finds the .so inside the
+    // bundle by the bundle's name.
     std::string real = fs::canonical(bundle).string();
     std::string module = real + "/Contents/x86_64-linux/" + fs::path(real).stem().string() + ".so";
-    Environment environment = this->environment(extra);
-    environment["LD_LIBRARY_PATH"] = "/usr/lib/ardour7";
-    ArdourRun run = runArdour({kVst3Scanner, "-v", "-f", real}, environment, kScanSeconds,
-                              file("scan3.log"));
-    fs::path entry = cacheEntry(fs::path(file("cache")) / "ardour7" / "vst", ".v3i",
-                                "module=\"" + module + "\"");
-    // It exits 0 even for a module it refused: the entry is the proof.
-    if (!run.succeeded() || entry.empty()) {
-        throw std::runtime_error("Ardour's VST 3 scanner did not index " + real + " (" +
-                                 run.describe() + "):\n" + run.log);
-    }
-    makeNewerThan(entry, module);
-    return {run.log, fileBytes(entry)};
+    return scan({"VST 3", kVst3Scanner, "-v", real, module, ".v3i", "module=\"" + module + "\"",
+                 "scan3.log"},
+                extra);
 }

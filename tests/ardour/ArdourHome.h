@@ -32,12 +32,24 @@ public:
     void scanVst2(const std::string& module, const Environment& extra = {}) const;
     // The same for a VST 3 bundle, through Ardour's VST 3 scanner, run
     // verbose: its log, and the cache entry it wrote.
-    struct Vst3Scan {
+    struct Scan {
         std::string log;
-        std::string entry;  // the .v3i file's text
+        std::string entry;  // the cache file's text
     };
-    Vst3Scan scanVst3(const std::string& bundle, const Environment& extra = {}) const;
+    Scan scanVst3(const std::string& bundle, const Environment& extra = {}) const;
 
 private:
+    struct ScanJob {
+        const char* what;
+        const char* scanner;
+        const char* verbosity;
+        std::string path;    // as the scanner is given it
+        std::string module;  // the .so the entry must be newer than
+        const char* extension;
+        std::string entryMark;  // what the entry's text holds
+        const char* log;
+    };
+    Scan scan(const ScanJob& job, const Environment& extra) const;
+
     std::string path_;
 };

@@ -16,7 +16,7 @@ namespace {
 #ifdef PULSEWANE_HAS_VST3
 TEST(ArdourVst3Scanner, IndexesTheBundleWithItsClassAndBuses) {
     ArdourHome home;
-    ArdourHome::Vst3Scan scan = home.scanVst3(vst3Edition().scanModule);
+    ArdourHome::Scan scan = home.scanVst3(vst3Edition().scanModule);
     std::cout << "Ardour's VST 3 scanner said:\n" << scan.log << "\n";
     const std::string& e = scan.entry;
     for (const std::string& field :

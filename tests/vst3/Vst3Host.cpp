@@ -268,4 +268,11 @@ std::string Vst3Instance::parameterText(ParamID id, double normalized) {
     return narrow(text);
 }
 
+LoadedInstance loadInstance(const std::string& path, std::string& error) {
+    LoadedInstance loaded;
+    loaded.module = Vst3Module::load(path, error);
+    if (loaded.module) loaded.instance = Vst3Instance::create(*loaded.module, error);
+    return loaded;
+}
+
 }  // namespace vst3test

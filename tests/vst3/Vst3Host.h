@@ -134,6 +134,14 @@ private:
     bool started = false;
 };
 
+// A module and one instance of its class, for tests that want one of each;
+// either is null (with `error` set) when it cannot be had.
+struct LoadedInstance {
+    std::unique_ptr<Vst3Module> module;
+    std::unique_ptr<Vst3Instance> instance;
+};
+LoadedInstance loadInstance(const std::string& path, std::string& error);
+
 std::string narrow(const vst3::char16* text);
 std::u16string wide(const std::string& text);
 

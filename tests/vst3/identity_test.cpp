@@ -7,63 +7,49 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "core/factory_bank.h"
 #include "tests/clap/Vst2Reference.h"
 #include "tests/vst3/Vst3Host.h"
 
 using namespace vst3;
 using namespace vst3test;
+using claptest::ChangeOrder;
+using claptest::kProgramChange;
+using claptest::Schedule;
+using claptest::ScheduledChange;
+using claptest::Signal;
+using claptest::noiseSignal;
+using claptest::firstDifference;
 
 namespace {
 
-constexpr int32_t kBlock = 512;
+constexpr uint32_t kBlock = 512;
 constexpr int kBlocks = 12;
 constexpr ParamID kProgram = 10;
-
-struct Change {
-    int32_t offset;  // as the point says
-    ParamID id;
-    double value;
-};
 
 // Block by block; every id's points ascend within a block. Block 3 chooses
 // program 9 ("Rotary") between knob points; block 5 is an empty block that
 // only carries changes; block 10 has a point at numSamples (applied after
 // the block's last frame).
-const std::vector<std::vector<Change>> kSchedule = {
+const Schedule kSchedule = {
     {},
-    {{100, 2, 0.8}, {300, 3, 0.37}},
-    {{0, 1, 0.5}},
-    {{1, 0, 0.2}, {1, 4, 0.6}, {200, kProgram, 1.0}, {511, 2, 0.3}},
-    {{256, 1, 0.9}, {257, 3, 0.95}},
-    {{0, 0, 0.9}, {0, 4, 0.7}},
-    {{17, 4, 1.0}, {400, 0, 1.0}},
-    {{128, 1, 0.0}},
-    {{64, 1, 0.25}, {64, 3, 0.0}, {65, 2, 0.0}, {480, 2, 1.0}, {481, 3, 0.5}},
-    {{100, 4, 0.3}, {300, 0, 0.45}},
-    {{200, 1, 0.7}, {kBlock, 3, 0.8}},
-    {{5, 4, 0.75}},
+    {{100, 2, 0.8f}, {300, 3, 0.37f}},
+    {{0, 1, 0.5f}},
+    {{1, 0, 0.2f}, {1, 4, 0.6f}, {200, kProgramChange, 9}, {511, 2, 0.3f}},
+    {{256, 1, 0.9f}, {257, 3, 0.95f}},
+    {{0, 0, 0.9f}, {0, 4, 0.7f}},
+    {{17, 4, 1.0f}, {400, 0, 1.0f}},
+    {{128, 1, 0.0f}},
+    {{64, 1, 0.25f}, {64, 3, 0.0f}, {65, 2, 0.0f}, {480, 2, 1.0f}, {481, 3, 0.5f}},
+    {{100, 4, 0.3f}, {300, 0, 0.45f}},
+    {{200, 1, 0.7f}, {kBlock, 3, 0.8f}},
+    {{5, 4, 0.75f}},
 };
 constexpr int kEmptyBlock = 5;
 
-struct Signal {
-    std::vector<float> left, right;
-};
-
-Signal input() {
-    std::mt19937 rng(2025);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    Signal in;
-    for (int32_t i = 0; i < kBlock * kBlocks; ++i) {
-        in.left.push_back(d(rng));
-        in.right.push_back(d(rng));
-    }
-    return in;
-}
+Signal input() { return noiseSignal(2025, kBlock * kBlocks); }
 
 Signal throughVst3(double rate, const Signal& in, bool inPlace) {
     std::string error;
@@ -75,7 +61,12 @@ Signal throughVst3(double rate, const Signal& in, bool inPlace) {
     Signal out = inPlace ? in : Signal{std::vector<float>(in.left.size()), std::vector<float>(in.right.size())};
     for (int b = 0; b < kBlocks; ++b) {
         ParameterChanges changes;
-        for (const Change& c : kSchedule[b]) changes.add(c.id, c.offset, c.value);
+        for (const ScheduledChange& c : kSchedule[b]) {
+            if (c.parameter == kProgramChange)
+                changes.add(kProgram, int32_t(c.frame), c.value / 9.0);
+            else
+                changes.add(ParamID(c.parameter), int32_t(c.frame), c.value);
+        }
         float* inputs[2] = {const_cast<float*>(in.left.data()) + b * kBlock,
                             const_cast<float*>(in.right.data()) + b * kBlock};
         float* outputs[2] = {out.left.data() + b * kBlock, out.right.data() + b * kBlock};
@@ -90,51 +81,7 @@ Signal throughVst3(double rate, const Signal& in, bool inPlace) {
 }
 
 Signal throughVst2(int32_t code, const Signal& in, bool atOffsets) {
-    claptest::Vst2Reference vst2(PULSEWANE_SO);
-    vst2.setParameter(5, float(code));
-    Signal out{std::vector<float>(in.left.size()), std::vector<float>(in.right.size())};
-    std::vector<Change> late;
-    auto set = [&](const Change& c) {
-        if (c.id == kProgram) {
-            const FactoryProgram& p = kFactoryPrograms[kNumFactoryPrograms - 1];
-            for (int32_t i = 0; i < 5; ++i) vst2.setParameter(i, p.value(i));
-        } else {
-            vst2.setParameter(int32_t(c.id), float(c.value));
-        }
-    };
-    for (int b = 0; b < kBlocks; ++b) {
-        for (const Change& c : late) set(c);
-        late.clear();
-        int32_t done = 0;
-        auto run = [&](int32_t to) {
-            if (to <= done) return;
-            const size_t at = b * kBlock + done;
-            float* inputs[2] = {const_cast<float*>(in.left.data()) + at, const_cast<float*>(in.right.data()) + at};
-            float* outputs[2] = {out.left.data() + at, out.right.data() + at};
-            vst2.process(inputs, outputs, to - done);
-            done = to;
-        };
-        // The points in offset order, as the edition merges its queues.
-        std::vector<Change> points = kSchedule[b];
-        std::stable_sort(points.begin(), points.end(),
-                         [](const Change& a, const Change& c) { return a.offset < c.offset; });
-        for (const Change& c : points) {
-            if (c.offset >= kBlock) {
-                late.push_back(c);
-                continue;
-            }
-            if (atOffsets) run(c.offset);
-            set(c);
-        }
-        run(kBlock);
-    }
-    return out;
-}
-
-size_t firstDifference(const Signal& a, const Signal& b) {
-    for (size_t i = 0; i < a.left.size(); ++i)
-        if (std::memcmp(&a.left[i], &b.left[i], 4) || std::memcmp(&a.right[i], &b.right[i], 4)) return i;
-    return a.left.size();
+    return claptest::renderVst2(PULSEWANE_SO, code, in, kBlock, kSchedule, ChangeOrder::byFrame, atOffsets);
 }
 
 struct RateCase {

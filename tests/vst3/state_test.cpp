@@ -17,17 +17,11 @@ namespace {
 
 constexpr ParamID kProgram = 10;
 
-struct Loaded {
-    std::unique_ptr<Vst3Module> module;
-    std::unique_ptr<Vst3Instance> instance;
-};
+using Loaded = LoadedInstance;
 
 Loaded load() {
-    Loaded l;
     std::string error;
-    l.module = Vst3Module::load(PULSEWANE_VST3, error);
-    EXPECT_TRUE(l.module) << error;
-    if (l.module) l.instance = Vst3Instance::create(*l.module, error);
+    Loaded l = loadInstance(PULSEWANE_VST3, error);
     EXPECT_TRUE(l.instance) << error;
     return l;
 }
