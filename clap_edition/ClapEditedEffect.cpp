@@ -1,47 +1,9 @@
 #include "clap_edition/ClapEditedEffect.h"
 
-#include <bit>
-
-#include "clap_edition/ClapParameters.h"
 #include "clap_edition/ClapPulsewane.h"
-#include "core/parameters.h"
 
-namespace {
-
-bool isKnob(int32_t index) { return index >= 0 && index < static_cast<int32_t>(kClapParamCount); }
-
-}  // namespace
-
-float ClapEditedEffect::getParameter(int32_t index) {
-    if (index == kSampleRate) return static_cast<float>(plugin.rateCode());
-    return isKnob(index) ? plugin.sound().value(index) : 0.0f;
-}
-
-void ClapEditedEffect::setParameter(int32_t index, float value) {
-    if (!isKnob(index)) return;
-    if (held < 0) {
-        if (std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(plugin.sound().value(index)))
-            return;
-        plugin.editorBeginGesture(index);
-        plugin.editorSetValue(index, value);
-        plugin.editorEndGesture(index);
-        return;
-    }
-    if (index != held || std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(lastSent)) return;
-    plugin.editorSetValue(index, value);
-    lastSent = value;
-}
-
-void ClapEditedEffect::beginGesture(int32_t index) {
-    if (!isKnob(index)) return;
-    if (held >= 0) endGesture(held);
-    held = index;
-    lastSent = plugin.sound().value(index);
-    plugin.editorBeginGesture(index);
-}
-
-void ClapEditedEffect::endGesture(int32_t index) {
-    if (index != held) return;
-    plugin.editorEndGesture(index);
-    held = -1;
-}
+float ClapEditedEffect::knobValue(int32_t index) { return plugin.sound().value(index); }
+int32_t ClapEditedEffect::hostRateCode() { return plugin.rateCode(); }
+void ClapEditedEffect::tellBegin(int32_t index) { plugin.editorBeginGesture(index); }
+void ClapEditedEffect::tellValue(int32_t index, float value) { plugin.editorSetValue(index, value); }
+void ClapEditedEffect::tellEnd(int32_t index) { plugin.editorEndGesture(index); }

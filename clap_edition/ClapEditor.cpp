@@ -8,7 +8,6 @@
 #include "clap_edition/ClapPulsewane.h"
 #include "clap_edition/EmbeddedFiles.h"
 #include "core/parameters.h"
-#include "editor/FaceScale.h"
 #include "editor/VossenUiView10.h"
 
 namespace {
@@ -33,26 +32,19 @@ ClapEditor::ClapEditor(ClapPulsewane& plugin, bool floating)
 
 std::unique_ptr<ClapEditor> ClapEditor::create(ClapPulsewane& plugin, bool floating) {
     std::unique_ptr<ClapEditor> editor(new ClapEditor(plugin, floating));
-    editor->connection = tk::holdEventSource(&editor->descriptor);
-    if (!editor->connection || editor->descriptor < 0) return nullptr;
-    if (!editor->registerWithHost()) return nullptr;
-    // Asked now that our connection to the display is open.
-    editor->faceScale = chooseFaceScale(plugin.guiScaleFactor());
     useEmbeddedBundle();
-    editor->mainView =
-        VossenUiView10::initWithFrame({0, 0, float(kWidth), float(kHeight)}, &editor->edited);
-    editor->mainView->awakeFromNib();
+    editor->faceHost = FaceHost::open(editor->edited, plugin.guiScaleFactor());
+    if (!editor->faceHost) return nullptr;
+    if (!editor->registerWithHost()) return nullptr;
     return editor;
 }
 
 bool ClapEditor::faceShows() const {
-    return hostParent || (window && !window->isClosed());
+    return faceHost->embedded() || (window && !window->isClosed());
 }
 
 bool ClapEditor::takeHostScale() {
-    if (faceShows()) return false;
-    faceScale = chooseFaceScale(plugin.guiScaleFactor());
-    return true;
+    return faceHost->chooseScaleAgain(plugin.guiScaleFactor(), window && !window->isClosed());
 }
 
 bool ClapEditor::registerWithHost() {
@@ -61,7 +53,7 @@ bool ClapEditor::registerWithHost() {
     if (ext.timer && ext.timer->register_timer && ext.timer->unregister_timer)
         timerRegistered = ext.timer->register_timer(host, kTimerPeriodMs, &timer);
     if (ext.fd && ext.fd->register_fd && ext.fd->unregister_fd)
-        descriptorRegistered = ext.fd->register_fd(host, descriptor, CLAP_POSIX_FD_READ);
+        descriptorRegistered = ext.fd->register_fd(host, faceHost->descriptor(), CLAP_POSIX_FD_READ);
     return timerRegistered || descriptorRegistered;
 }
 
@@ -70,34 +62,15 @@ ClapEditor::~ClapEditor() {
     const clap_host_t* host = plugin.host();
     // While the descriptor is still open: the host must not poll a closed
     // one, or one the system hands out again.
-    if (descriptorRegistered) ext.fd->unregister_fd(host, descriptor);
+    if (descriptorRegistered) ext.fd->unregister_fd(host, faceHost->descriptor());
     if (timerRegistered) ext.timer->unregister_timer(host, timer);
     if (window && !window->isClosed()) window->close();
     window.reset();
-    if (mainView) {
-        mainView->setEffect(nullptr);
-        mainView->removeFromSuperview();
-    }
-    mainView.reset();
-    hostParent.reset();
-    connection.reset();
+    faceHost.reset();
 }
 
 bool ClapEditor::setParent(unsigned long id) {
-    if (floating || id == 0) return false;
-    // A window of ours at the face's fixed size, at the top-left of the
-    // host's, which sizes itself from get_size.
-    tk::ViewPtr parent = tk::childViewForNativeParent(reinterpret_cast<void*>(static_cast<uintptr_t>(id)),
-                                                      {float(kWidth), float(kHeight)});
-    if (!parent) return false;
-    // Our child keeps its points and takes the scale's pixels, with its
-    // size hints, before the host maps it.
-    if (tk::Window* child = parent->window()) child->setBackingScale(faceScale);
-    mainView->removeFromSuperview();
-    parent->addSubview(mainView);
-    hostParent = std::move(parent);
-    pump();
-    return true;
+    return !floating && faceHost->embedIn(id);
 }
 
 void ClapEditor::suggestTitle(const char* text) {
@@ -106,11 +79,11 @@ void ClapEditor::suggestTitle(const char* text) {
 }
 
 bool ClapEditor::show() {
-    if (!floating) return hostParent != nullptr;
+    if (!floating) return faceHost->embedded();
     if (!window || window->isClosed()) {
         // Centred in the screen's points at the window's scale: its pixels
         // divided by it.
-        const auto s = static_cast<float>(faceScale);
+        const auto s = static_cast<float>(faceHost->scale());
         tk::Rect screen{0, 0, float(kWidth), float(kHeight)};
         if (auto main = tk::Screen::mainScreen()) {
             tk::Rect f = main->frame();
@@ -120,9 +93,9 @@ bool ClapEditor::show() {
                          float(int32_t(screen.height / 2 - kHeight / 2)), float(kWidth),
                          float(kHeight)};
         window = tk::Window::create(content, kFloatingStyle, tk::BackingStoreBuffered, true, nullptr);
-        window->setBackingScale(faceScale);
+        window->setBackingScale(faceHost->scale());
         window->setTitle(title);
-        window->setContentView(mainView);
+        window->setContentView(faceHost->face());
     }
     window->makeKeyAndOrderFront(nullptr);
     pump();
@@ -141,11 +114,11 @@ void ClapEditor::onTimer(clap_id id) {
 }
 
 void ClapEditor::onFd(int fd, uint32_t) {
-    if (descriptorRegistered && fd == descriptor) pump();
+    if (descriptorRegistered && fd == faceHost->descriptor()) pump();
 }
 
 void ClapEditor::pump() {
-    tk::pumpEvents();
+    faceHost->pump();
     // The user closed the floating window: the host learns it, and the next
     // show makes a new one.
     if (floating && window && window->isClosed()) {
@@ -155,18 +128,16 @@ void ClapEditor::pump() {
     }
 }
 
-void ClapEditor::showRate(int32_t code) {
-    if (mainView) mainView->updateView(kSampleRate, static_cast<float>(code));
-}
+void ClapEditor::showRate(int32_t code) { faceHost->show(kSampleRate, static_cast<float>(code)); }
 
 void ClapEditor::showHostChanges() {
     uint32_t changed = plugin.takeHostChanges();
     for (int32_t i = 0; changed && i < static_cast<int32_t>(kClapParamCount); ++i)
-        if (changed & (1u << i) && mainView) mainView->updateView(i, plugin.sound().value(i));
+        if (changed & (1u << i)) faceHost->show(i, plugin.sound().value(i));
 }
 
 void ClapEditor::showAllValues() {
     plugin.takeHostChanges();
-    for (int32_t i = 0; mainView && i < static_cast<int32_t>(kClapParamCount); ++i)
-        mainView->updateView(i, plugin.sound().value(i));
+    for (int32_t i = 0; i < static_cast<int32_t>(kClapParamCount); ++i)
+        faceHost->show(i, plugin.sound().value(i));
 }

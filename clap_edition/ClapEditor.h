@@ -4,7 +4,8 @@
 // (floating). One per instance at most, between the gui extension's create
 // and destroy; main thread only.
 //
-// Pumping: the host runs the toolkit's pump for us. On a timer (30 ms, which
+// The face, our X connection and the embedding are the shared FaceHost's
+// (editor/FaceHost.h). Pumping: the host runs the toolkit's pump for us. On a timer (30 ms, which
 // also shows the changes the host made meanwhile) and, where the host watches descriptors, when
 // our X connection has input (read only: the connection is nearly always
 // writable). The connection is held open from create to destroy, so the
@@ -25,6 +26,7 @@
 
 #include "clap/core.h"
 #include "clap_edition/ClapEditedEffect.h"
+#include "editor/FaceHost.h"
 #include "toolkit/toolkit.h"
 
 class ClapPulsewane;
@@ -48,9 +50,9 @@ public:
 
     bool isFloating() const { return floating; }
     // Pixels per point (1 or 2), and the face's size in pixels at it.
-    int scale() const { return faceScale; }
-    uint32_t pixelWidth() const { return kWidth * static_cast<uint32_t>(faceScale); }
-    uint32_t pixelHeight() const { return kHeight * static_cast<uint32_t>(faceScale); }
+    int scale() const { return faceHost->scale(); }
+    uint32_t pixelWidth() const { return faceHost->pixelWidth(); }
+    uint32_t pixelHeight() const { return faceHost->pixelHeight(); }
     // The host's factor changed (ClapPulsewane::setGuiScale): picked again,
     // unless the face already shows at its scale (then false).
     bool takeHostScale();
@@ -73,7 +75,7 @@ public:
     void showHostChanges();
     void showAllValues();
 
-    VossenUiView10* face() const { return mainView.get(); }
+    VossenUiView10* face() const { return faceHost->face().get(); }
     tk::Window* floatingWindow() const { return window.get(); }
 
 private:
@@ -85,14 +87,10 @@ private:
     ClapPulsewane& plugin;
     const bool floating;
     ClapEditedEffect edited;
-    std::shared_ptr<void> connection;
-    int descriptor = -1;
+    std::unique_ptr<FaceHost> faceHost;
     bool descriptorRegistered = false;
     clap_id timer = CLAP_INVALID_ID;
     bool timerRegistered = false;
-    int faceScale = 1;
-    std::shared_ptr<VossenUiView10> mainView;
-    tk::ViewPtr hostParent;
     std::shared_ptr<tk::Window> window;
     std::string title = "Pulsewane";
 };
