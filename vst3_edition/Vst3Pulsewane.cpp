@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "core/factory_bank.h"
 #include "core/rate.h"
 #include "vst3_edition/Vst3Strings.h"
+#include "vst3_edition/Vst3View.h"
 
 using namespace vst3;
 
@@ -186,6 +188,7 @@ void Vst3Pulsewane::applyPoint(ParamID id, double value, int32_t offset, int32_t
     if (int32_t knob = knobOfParamId(id); knob >= 0) {
         tremoloPanner.setValue(knob, static_cast<float>(value));
         told[knob] = -1;  // the host knows this value: it sent it
+        hostChanged.fetch_or(1u << knob, std::memory_order_release);
         return;
     }
     if (id != kProgramParamId) return;
@@ -322,7 +325,11 @@ tresult Vst3Pulsewane::setParamNormalized(ParamID id, ParamValue value) {
     if (std::isnan(value)) return kInvalidArgument;
     value = std::clamp(value, 0.0, 1.0);
     if (int32_t knob = knobOfParamId(id); knob >= 0) {
-        tremoloPanner.setValue(knob, static_cast<float>(value));
+        // The value the editor set, handed back, is no change.
+        const float v = static_cast<float>(value);
+        if (v == tremoloPanner.value(knob)) return kResultOk;
+        tremoloPanner.setValue(knob, v);
+        hostChanged.fetch_or(1u << knob, std::memory_order_release);
         return kResultOk;
     }
     if (id != kProgramParamId) return kInvalidArgument;
@@ -331,13 +338,15 @@ tresult Vst3Pulsewane::setParamNormalized(ParamID id, ParamValue value) {
 }
 
 void Vst3Pulsewane::setProgram(int32_t program) {
-    for (int32_t i = 0; i < kVst3KnobCount; ++i) tremoloPanner.setValue(i, kFactoryPrograms[program].value(i));
-    currentProgram.store(program, relaxed);
+    float values[kVst3KnobCount];
+    for (int32_t i = 0; i < kVst3KnobCount; ++i) values[i] = kFactoryPrograms[program].value(i);
+    setAllValues(values, program);
 }
 
 void Vst3Pulsewane::setAllValues(const float values[5], int32_t program) {
     for (int32_t i = 0; i < kVst3KnobCount; ++i) tremoloPanner.setValue(i, values[i]);
     currentProgram.store(program, relaxed);
+    hostChanged.fetch_or((1u << kVst3KnobCount) - 1, std::memory_order_release);
 }
 
 tresult Vst3Pulsewane::setComponentHandler(IComponentHandler* newHandler) {
@@ -346,7 +355,14 @@ tresult Vst3Pulsewane::setComponentHandler(IComponentHandler* newHandler) {
     return kResultOk;
 }
 
-IPlugView* Vst3Pulsewane::createView(FIDString) { return nullptr; }
+IPlugView* Vst3Pulsewane::createView(FIDString name) {
+    if (!name || std::strcmp(name, "editor") != 0) return nullptr;
+    try {
+        return new Vst3View(*this);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 // -------------------------------------------------------------- IUnitInfo
 

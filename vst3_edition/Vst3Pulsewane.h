@@ -10,6 +10,7 @@
 //                     conversions [any: Ardour converts on its audio thread]
 //   IUnitInfo         the root unit and the ten factory programs [main]
 //   IProcessContextRequirements  nothing asked yet [main]
+//   createView        the editor (Vst3View.h) [main]
 //
 // One object for both halves, so nothing crosses a connection, and one set
 // of values, the TremoloPanner's, that both halves read and write: a
@@ -151,6 +152,12 @@ public:
     // The factory program chosen last (0..9; 0 for a new instance, whose
     // values are program 0's), saved and restored with the state.
     int32_t program() const { return currentProgram.load(std::memory_order_relaxed); }
+    // The host's handler, for the editor's edits (main thread), or null.
+    vst3::IComponentHandler* componentHandler() const { return handler.load(std::memory_order_acquire); }
+    // The knobs the host changed since the last call (through the
+    // controller, a state, a program or a block's points), one bit per
+    // index; the editor's own changes are not among them.
+    uint32_t takeHostChanges() { return hostChanged.exchange(0, std::memory_order_acquire); }
 
 private:
     ~Vst3Pulsewane();
@@ -179,4 +186,5 @@ private:
     std::atomic<int32_t> maxBlock{0};
 
     std::atomic<vst3::IComponentHandler*> handler{nullptr};
+    std::atomic<uint32_t> hostChanged{0};
 };
