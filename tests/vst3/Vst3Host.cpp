@@ -187,11 +187,15 @@ tresult MemoryStream::tell(int64_t* pos) {
 // ---------------------------------------------------------------- instance
 
 std::unique_ptr<Vst3Instance> Vst3Instance::create(const Vst3Module& module, std::string& error) {
+    return create(module.factory(), error);
+}
+
+std::unique_ptr<Vst3Instance> Vst3Instance::create(IPluginFactory* factory, std::string& error) {
     std::unique_ptr<Vst3Instance> instance(new Vst3Instance);
-    std::string cid = module.classId();
+    PClassInfo info{};
     void* made = nullptr;
-    if (cid.size() != 16 ||
-        module.factory()->createInstance(cid.data(), kIComponentIid.tuid(), &made) != kResultOk || !made) {
+    if (!factory || factory->getClassInfo(0, &info) != kResultOk ||
+        factory->createInstance(info.cid, kIComponentIid.tuid(), &made) != kResultOk || !made) {
         error = "the factory made no component";
         return nullptr;
     }

@@ -109,6 +109,8 @@ class Vst3Instance {
 public:
     // Null when the factory makes no component or it refuses initialize.
     static std::unique_ptr<Vst3Instance> create(const Vst3Module& module, std::string& error);
+    // The same from a factory at hand (a module linked in, as the fuzzer's).
+    static std::unique_ptr<Vst3Instance> create(vst3::IPluginFactory* factory, std::string& error);
     ~Vst3Instance();
     Vst3Instance(const Vst3Instance&) = delete;
     Vst3Instance& operator=(const Vst3Instance&) = delete;

@@ -2,7 +2,7 @@
 // runs every check against it, one line per check, closing with
 // "N passed, N failed".
 //
-//   pulsewane-vst3-validator [--require-realtime-probe] [--only NAME,NAME]
+//   pulsewane-vst3-validator [--require-realtime-probe] [--corpus DIR] [--only NAME,NAME]
 //                            [--slowdown N] [--list] PATH/Name.vst3/Contents/x86_64-linux/Name.so
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +23,7 @@ void checkVst3Processing(Vst3Context&, Result&);
 void checkVst3Automation(Vst3Context&, Result&);
 void checkVst3Realtime(Vst3Context&, Result&);
 void checkVst3Threads(Vst3Context&, Result&);
+void checkVst3Regressions(Vst3Context&, Result&);
 
 const std::vector<Vst3Check>& allVst3Checks() {
     static const std::vector<Vst3Check> checks = {
@@ -36,6 +37,7 @@ const std::vector<Vst3Check>& allVst3Checks() {
          checkVst3Automation},
         {"realtime", "allocation, locks, sleeps, system calls in process", checkVst3Realtime},
         {"threads", "data races between the audio thread and the controller's thread", checkVst3Threads},
+        {"fuzz-regressions", "every failure the fuzzer ever found coming back", checkVst3Regressions},
     };
     return checks;
 }
