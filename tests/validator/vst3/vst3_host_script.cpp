@@ -26,33 +26,10 @@ constexpr int64_t kMaxCalls = 2000;
 class Reader : public ScriptBytes {
 public:
     using ScriptBytes::ScriptBytes;
-    double real() {
-        static const double table[] = {0.0, 1.0, 0.5, 0.25, -1.0, 2.0, std::nan(""), INFINITY, -INFINITY,
-                                       1e300, DBL_MIN, 4.9e-324, 0.999999999, -0.0, 1e-7, 100.0};
-        uint8_t b = byte();
-        if (b >= 200) {
-            uint64_t bits = uint64_t{word()} | uint64_t{word()} << 32;
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
-            return d;
-        }
-        if (b >= 100) return (b - 100) / 99.0;
-        return table[b % 16];
-    }
     ParamID id() {
         static const ParamID table[] = {0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 10, 10, 5, 1000, kNoParamId, 11};
         uint8_t b = byte();
         return b >= 240 ? word() : table[b % 16];
-    }
-    int32_t frames() {
-        uint8_t b = byte();
-        if (b >= 200) return int32_t(word() % (kMaxFrames + 1));
-        return b * 16 + b % 7;
-    }
-    double rate() {
-        static const double table[] = {44100.0, 48000.0, 88200.0, 96000.0, 22050.0, 192000.0, 1.0, 0.0,
-                                       -1.0, std::nan(""), INFINITY, 1e9, 8000.0, 44100.5, 384000.0, 11025.0};
-        return table[byte() % 16];
     }
     // Up to 140 units of text (the script's own), ended or not.
     std::u16string text() {
@@ -109,7 +86,7 @@ private:
     std::vector<uint8_t> state() { return instance->componentState(); }
 
     void block() {
-        const int32_t frames = r.frames();
+        const int32_t frames = int32_t(r.frames(kMaxFrames));
         const uint8_t how = r.byte();
         ParameterChanges changes;
         for (int q = r.byte() % 7; q > 0; --q) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/validator/audio.h"
 #include "tests/validator/suite_main.h"
 #include "tests/validator/vst3/vst3_check.h"
 
@@ -59,14 +60,7 @@ std::unique_ptr<vst3test::Vst3Instance> startedInstance(Vst3Context& context, Re
     return instance;
 }
 
-void randomKnobs(std::mt19937& rng, float values[kKnobs]) {
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    std::uniform_int_distribution<int> pick(0, 15);
-    for (uint32_t i = 0; i < kKnobs; ++i) {
-        int p = pick(rng);
-        values[i] = p == 0 ? 0.0f : p == 1 ? 1.0f : unit(rng);
-    }
-}
+void randomKnobs(std::mt19937& rng, float values[kKnobs]) { randomKnobValues(rng, values); }
 
 void addKnobPoints(vst3test::ParameterChanges& changes, const float values[kKnobs], int32_t offset) {
     for (uint32_t i = 0; i < kKnobs; ++i) changes.add(i, offset, values[i]);
@@ -74,37 +68,11 @@ void addKnobPoints(vst3test::ParameterChanges& changes, const float values[kKnob
 
 }  // namespace validator::vst3check
 
-namespace {
-
-int usage() {
-    std::fprintf(stderr,
-                 "usage: pulsewane-vst3-validator [--require-realtime-probe] [--only NAME,NAME]\n"
-                 "                                [--slowdown N] [--list] PATH/Name.so\n");
-    return 2;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    SuiteOptions options;
-    for (int i = 1; i < argc; ++i)
-        if (!readSuiteOption(argc, argv, i, options)) return usage();
     Vst3Context context;
-    applySuiteOptions(options, context);
-    if (options.list) {
-        listChecks(allVst3Checks());
-        return 0;
-    }
-    if (context.modulePath.empty()) return usage();
-    unsetenv("DISPLAY");
-
-    std::string error;
-    auto module = vst3test::Vst3Module::load(context.modulePath, error);
-    if (!module) return loadFailed("load", error);
-    context.module = module.get();
-
-    Tally tally;
-    runChecks(allVst3Checks(), options.only, context, tally);
-    module.reset();
-    return tally.finish();
+    return suiteMain<vst3test::Vst3Module>(
+        argc, argv,
+        "usage: pulsewane-vst3-validator [--require-realtime-probe] [--corpus DIR] [--only NAME,NAME]\n"
+        "                                [--slowdown N] [--list] PATH/Name.so\n",
+        allVst3Checks(), context, &vst3test::Vst3Module::load);
 }
