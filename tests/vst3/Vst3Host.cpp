@@ -154,7 +154,7 @@ tresult MemoryStream::queryInterface(const TUID iid, void** obj) {
 tresult MemoryStream::read(void* buffer, int32_t numBytes, int32_t* numBytesRead) {
     if (!buffer || numBytes < 0) return kInvalidArgument;
     size_t n = std::min({size_t(numBytes), size_t(chunk), bytes.size() - std::min(position, bytes.size())});
-    std::memcpy(buffer, bytes.data() + position, n);
+    if (n) std::memcpy(buffer, bytes.data() + position, n);
     position += n;
     if (numBytesRead) *numBytesRead = int32_t(n);
     return kResultOk;
@@ -164,7 +164,7 @@ tresult MemoryStream::write(void* buffer, int32_t numBytes, int32_t* numBytesWri
     if (!buffer || numBytes < 0) return kInvalidArgument;
     size_t n = std::min(size_t(numBytes), size_t(chunk));
     if (bytes.size() < position + n) bytes.resize(position + n);
-    std::memcpy(bytes.data() + position, buffer, n);
+    if (n) std::memcpy(bytes.data() + position, buffer, n);
     position += n;
     if (numBytesWritten) *numBytesWritten = int32_t(n);
     return kResultOk;

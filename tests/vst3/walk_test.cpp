@@ -163,7 +163,8 @@ TEST(Vst3Walk, HostsLifecycleOrdersAllLeaveAWorkingInstance) {
 }
 
 TEST(Vst3Walk, ExportsExactlyTheThreeEntries) {
-    void* handle = dlopen(PULSEWANE_VST3, RTLD_LAZY | RTLD_LOCAL);
+    // Kept mapped after dlclose, as the test host keeps it (Vst3Host.cpp).
+    void* handle = dlopen(PULSEWANE_VST3, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_TRUE(handle);
     EXPECT_TRUE(dlsym(handle, "GetPluginFactory"));
     EXPECT_TRUE(dlsym(handle, "ModuleEntry"));
