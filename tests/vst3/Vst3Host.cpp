@@ -184,6 +184,34 @@ tresult MemoryStream::tell(int64_t* pos) {
     return kResultOk;
 }
 
+// ------------------------------------------------------------------ frame
+
+tresult RunLoopFrame::queryInterface(const TUID iid, void** obj) {
+    if (!obj) return kInvalidArgument;
+    *obj = nullptr;
+    if (kFUnknownIid.matches(iid) || kIPlugFrameIid.matches(iid)) *obj = static_cast<IPlugFrame*>(this);
+    if (lendsRunLoop && linux_ui::kIRunLoopIid.matches(iid)) *obj = static_cast<linux_ui::IRunLoop*>(this);
+    return *obj ? kResultOk : kNoInterface;
+}
+
+tresult RunLoopFrame::registerTimer(linux_ui::ITimerHandler* handler, uint64_t ms) {
+    if (!handler || ms == 0) return kInvalidArgument;
+    timers.emplace_back(handler, ms);
+    return kResultOk;
+}
+
+tresult RunLoopFrame::unregisterTimer(linux_ui::ITimerHandler* handler) {
+    auto it = std::find_if(timers.begin(), timers.end(), [handler](const auto& t) { return t.first == handler; });
+    if (it == timers.end()) return kInvalidArgument;
+    timers.erase(it);
+    return kResultOk;
+}
+
+void RunLoopFrame::runTimers() {
+    auto copy = timers;
+    for (auto& [handler, ms] : copy) handler->onTimer();
+}
+
 // ---------------------------------------------------------------- instance
 
 std::unique_ptr<Vst3Instance> Vst3Instance::create(const Vst3Module& module, std::string& error) {

@@ -11,6 +11,8 @@
 //                     points a test adds or the plug-in writes
 //   MemoryStream      an IBStream over bytes that moves at most `chunk`
 //                     bytes per call
+//   RunLoopFrame      the frame a host sets on a view, lending (or not) a
+//                     run loop whose timers run when the test idles
 //
 // Everything but process is meant for one thread, the test's main.
 #pragma once
@@ -103,6 +105,30 @@ public:
     std::vector<uint8_t> bytes;
     size_t position = 0;
     int32_t chunk;
+};
+
+class RunLoopFrame final : public vst3::IPlugFrame, public vst3::linux_ui::IRunLoop {
+public:
+    explicit RunLoopFrame(bool lendsRunLoop = true) : lendsRunLoop(lendsRunLoop) {}
+    vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override;
+    uint32_t addRef() override { return 1; }
+    uint32_t release() override { return 1; }
+    vst3::tresult resizeView(vst3::IPlugView*, vst3::ViewRect*) override { return vst3::kResultFalse; }
+    // Descriptors are not watched (as Qtractor's loop, in effect).
+    vst3::tresult registerEventHandler(vst3::linux_ui::IEventHandler*, int) override {
+        return vst3::kNotImplemented;
+    }
+    vst3::tresult unregisterEventHandler(vst3::linux_ui::IEventHandler*) override { return vst3::kNotImplemented; }
+    // A 0 ms timer is refused, as Ardour refuses it.
+    vst3::tresult registerTimer(vst3::linux_ui::ITimerHandler* handler, uint64_t ms) override;
+    vst3::tresult unregisterTimer(vst3::linux_ui::ITimerHandler* handler) override;
+    // Each registered timer fires once.
+    void runTimers();
+
+    std::vector<std::pair<vst3::linux_ui::ITimerHandler*, uint64_t>> timers;
+
+private:
+    bool lendsRunLoop;
 };
 
 class Vst3Instance {

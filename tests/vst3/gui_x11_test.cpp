@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -33,41 +32,6 @@ namespace {
 constexpr int kHostX = 40;
 constexpr int kHostY = 40;
 constexpr int kSpeedKnobLeft = 45, kSpeedKnobTop = 224, kKnobSize = 48;
-
-// The host's frame around the view, with the run loop it lends: timers run
-// when the test idles, as a host's event loop would.
-class TestFrame final : public IPlugFrame, public IRunLoop {
-public:
-    explicit TestFrame(bool lendsRunLoop) : lendsRunLoop(lendsRunLoop) {}
-    tresult queryInterface(const TUID iid, void** obj) override {
-        *obj = nullptr;
-        if (kFUnknownIid.matches(iid) || kIPlugFrameIid.matches(iid)) *obj = static_cast<IPlugFrame*>(this);
-        if (lendsRunLoop && kIRunLoopIid.matches(iid)) *obj = static_cast<IRunLoop*>(this);
-        return *obj ? kResultOk : kNoInterface;
-    }
-    uint32_t addRef() override { return 1; }
-    uint32_t release() override { return 1; }
-    tresult resizeView(IPlugView*, ViewRect*) override { return kResultFalse; }
-    tresult registerEventHandler(IEventHandler*, FileDescriptor) override { return kNotImplemented; }
-    tresult unregisterEventHandler(IEventHandler*) override { return kNotImplemented; }
-    tresult registerTimer(ITimerHandler* handler, TimerInterval ms) override {
-        if (!handler || ms == 0) return kInvalidArgument;
-        timers[handler] = ms;
-        return kResultOk;
-    }
-    tresult unregisterTimer(ITimerHandler* handler) override {
-        return timers.erase(handler) ? kResultOk : kInvalidArgument;
-    }
-    void runTimers() {
-        auto copy = timers;
-        for (auto& [handler, ms] : copy) handler->onTimer();
-    }
-
-    std::map<ITimerHandler*, TimerInterval> timers;
-
-private:
-    bool lendsRunLoop;
-};
 
 // The host's component handler: what the editor told it, in order.
 class RecordingHandler final : public IComponentHandler {
@@ -119,7 +83,7 @@ protected:
 
     LoadedInstance loaded;
     RecordingHandler handler;
-    TestFrame frame{true};
+    RunLoopFrame frame{true};
     IPlugView* view = nullptr;
 };
 
@@ -228,7 +192,7 @@ TEST_F(Vst3GuiTest, TheHostsContentScaleSizesTheFaceUntilItShows) {
 }
 
 TEST_F(Vst3GuiTest, WithoutARunLoopTheViewDoesNotAttach) {
-    TestFrame bare{false};
+    RunLoopFrame bare{false};
     HostWindow window(kHostX, kHostY, 253, 400, "host");
     ASSERT_EQ(view->setFrame(&bare), kResultOk);
     EXPECT_NE(view->attached(reinterpret_cast<void*>(window.id()), "X11EmbedWindowID"), kResultOk);

@@ -25,6 +25,7 @@ void checkVst3Automation(Vst3Context&, Result&);
 void checkVst3Realtime(Vst3Context&, Result&);
 void checkVst3Threads(Vst3Context&, Result&);
 void checkVst3Regressions(Vst3Context&, Result&);
+void checkVst3Gui(Vst3Context&, Result&);
 
 const std::vector<Vst3Check>& allVst3Checks() {
     static const std::vector<Vst3Check> checks = {
@@ -37,6 +38,8 @@ const std::vector<Vst3Check>& allVst3Checks() {
         {"automation", "parameter points lost, misplaced or misread (offsets to numSamples, range, ids)",
          checkVst3Automation},
         {"realtime", "allocation, locks, sleeps, system calls in process", checkVst3Realtime},
+        {"gui-x11", "editor crashes and leaks inside a real X11 host window, the window gone first",
+         checkVst3Gui},
         {"threads", "data races between the audio thread and the controller's thread", checkVst3Threads},
         {"fuzz-regressions", "every failure the fuzzer ever found coming back", checkVst3Regressions},
     };
