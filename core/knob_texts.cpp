@@ -14,11 +14,6 @@ namespace {
 
 int32_t knobOf(uint32_t knob) { return knob < uint32_t(kNumKnobParams) ? static_cast<int32_t>(knob) : -1; }
 
-double tableLength(int32_t index) {
-    return index == kTremoloSpeed ? TremoloPanner::kTremoloTableSize
-                                  : TremoloPanner::kPannerTableSize;
-}
-
 // Written into `out` (with its terminator) only when all of it fits.
 bool copyText(const char* text, size_t length, char* out, uint32_t capacity) {
     if (!out || capacity == 0) return false;
@@ -48,9 +43,8 @@ const char* skipSpaces(const char* p) {
 }  // namespace
 
 double speedInHertz(int32_t index, double value, TextRate rate) {
-    // The processing's steps per sample: (speed x 10) x factor, in floats.
-    float increment = (static_cast<float>(value) * 10.0f) * rate.factor;
-    return static_cast<double>(increment) * rate.sampleRate / tableLength(index);
+    return TremoloPanner::speedInHertz(index, static_cast<float>(value), rate.factor,
+                                       rate.sampleRate);
 }
 
 bool knobValueToText(uint32_t knob, double value, TextRate rate, char* out, uint32_t capacity) {

@@ -31,23 +31,24 @@ std::array<uint8_t, StateRecord::kSize> StateRecord::encode() const {
     std::array<uint8_t, kSize> bytes{};
     std::memcpy(bytes.data(), kMark, 4);
     putWord(bytes.data() + 4, kVersion);
-    for (int i = 0; i < 5; ++i) putWord(bytes.data() + 8 + 4 * i, std::bit_cast<uint32_t>(values[i]));
-    putWord(bytes.data() + 28, static_cast<uint32_t>(program));
-    putWord(bytes.data() + 32, fnv1a(bytes.data(), 32));
+    for (int i = 0; i < kKnobs; ++i)
+        putWord(bytes.data() + 8 + 4 * i, std::bit_cast<uint32_t>(values[i]));
+    putWord(bytes.data() + kSize - 8, static_cast<uint32_t>(program));
+    putWord(bytes.data() + kSize - 4, fnv1a(bytes.data(), kSize - 4));
     return bytes;
 }
 
 std::optional<StateRecord> StateRecord::decode(const uint8_t* bytes, size_t size) {
     if (!bytes || size != kSize || std::memcmp(bytes, kMark, 4) != 0) return std::nullopt;
     if (wordAt(bytes + 4) != kVersion) return std::nullopt;
-    if (wordAt(bytes + 32) != fnv1a(bytes, 32)) return std::nullopt;
+    if (wordAt(bytes + kSize - 4) != fnv1a(bytes, kSize - 4)) return std::nullopt;
     StateRecord record{};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kKnobs; ++i) {
         float v = std::bit_cast<float>(wordAt(bytes + 8 + 4 * i));
         if (!(v >= 0.0f && v <= 1.0f)) return std::nullopt;
         record.values[i] = v;
     }
-    record.program = static_cast<int32_t>(wordAt(bytes + 28));
+    record.program = static_cast<int32_t>(wordAt(bytes + kSize - 8));
     if (record.program < 0 || record.program >= kNumFactoryPrograms) return std::nullopt;
     return record;
 }

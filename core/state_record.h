@@ -20,11 +20,17 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/parameters.h"
+
 struct StateRecord {
     static constexpr uint32_t kVersion = 1;
-    static constexpr size_t kSize = 36;
+    // Version 1 holds five knobs; a record with more is a new version.
+    static constexpr int32_t kKnobs = 5;
+    static constexpr size_t kSize = 16 + 4 * kKnobs;
+    static_assert(kKnobs == kNumKnobParams, "a new knob needs a new version of the record");
 
-    float values[5];
+    // By knob parameter.
+    float values[kKnobs];
     int32_t program;
 
     std::array<uint8_t, kSize> encode() const;

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "vst3/controller.h"
-#include "vst3/processing.h"
-#include "vst3/view.h"
+#include "vst3/format/controller.h"
+#include "vst3/format/processing.h"
+#include "vst3/format/view.h"
 
 namespace vst3test {
 

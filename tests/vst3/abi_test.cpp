@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "vst3/controller.h"
-#include "vst3/processing.h"
-#include "vst3/view.h"
+#include "vst3/format/controller.h"
+#include "vst3/format/processing.h"
+#include "vst3/format/view.h"
 
 using namespace vst3;
 

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vst3/base.h"
+#include "vst3/format/base.h"
 
 namespace validator::vst3check {
 
