@@ -440,11 +440,11 @@ void* handleForView(View& view);
 // For hosts that size their window from ours (an LV2 host's ui:parent): a
 // native window id as the parent of a window of ours of the given content
 // size, at the parent's top-left corner. Unlike viewForHandle, the host's
-// window is never resized, and the size hints
-// of our window say that its size is fixed (minimum = maximum = base). The
-// view is that window's content; its window's nativeId() is the id to hand
-// back to the host. Null for anything that is no native window (always on
-// the offscreen backend, and for the toolkit's own handles).
+// window is never resized, and the size hints of our window say that its
+// size is fixed (minimum = maximum = base). The view is that window's
+// content; its window's nativeId() is the id to hand back to the host. Null
+// for anything that is no native window (always on the offscreen backend,
+// and for the toolkit's own handles).
 ViewPtr childViewForNativeParent(void* handle, Size size);
 
 // The user-interface thread's pump, driven by the host's idle request:

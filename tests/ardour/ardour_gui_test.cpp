@@ -68,21 +68,21 @@ std::ostream& operator<<(std::ostream& out, const WindowSize& s) {
     return out << s.width << " x " << s.height;
 }
 
-// Ardour makes and destroys windows while the test walks the tree, so a
-// window listed a moment ago may be gone by the time it is asked about: on
-// this connection that is no error, the answer just comes back empty.
-int ignoreVanishedWindow(Display*, XErrorEvent*) { return 0; }
+// Ardour's windows come and go while the test looks at them: a window that
+// went between two questions is no fault (Xlib's own handler would end the
+// process).
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
 // What the test sees of Ardour's windows, on a connection of its own.
 class Screen {
 public:
     Screen() : display_(XOpenDisplay(nullptr)) {
         if (!display_) throw std::runtime_error("cannot open the X display");
-        previous_ = XSetErrorHandler(ignoreVanishedWindow);
+        previousHandler_ = XSetErrorHandler(ignoreXError);
     }
     ~Screen() {
         XCloseDisplay(display_);
-        XSetErrorHandler(previous_);
+        XSetErrorHandler(previousHandler_);
     }
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
@@ -145,7 +145,7 @@ private:
     }
 
     Display* display_;
-    XErrorHandler previous_ = nullptr;
+    XErrorHandler previousHandler_ = nullptr;
 };
 
 struct Sample {
