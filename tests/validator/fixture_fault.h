@@ -1,0 +1,30 @@
+// The one fault a faulty fixture (the CLAP and VST 3 targets' small effects)
+// commits, named by PULSEWANE_FAULT: none, loud (a gain above 1), points or
+// events applied at the block's start, values not clamped, an allocation on
+// the audio thread, or (always, since no environment changes what a file
+// exports) an extra export. The heap calls go through volatile pointers, so
+// that no compiler drops the pair.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+namespace validator {
+
+enum class Fault { none, loud, blockStart, unclamped, alloc, extraExport };
+
+inline Fault faultFromEnvironment() {
+    const char* name = std::getenv("PULSEWANE_FAULT");
+    std::string f = name ? name : "";
+    if (f == "loud") return Fault::loud;
+    if (f == "block-start") return Fault::blockStart;
+    if (f == "unclamped") return Fault::unclamped;
+    if (f == "alloc") return Fault::alloc;
+    if (f == "extra-export") return Fault::extraExport;
+    return Fault::none;
+}
+
+inline void* (*volatile faultyAlloc)(size_t) = std::malloc;
+inline void (*volatile faultyFree)(void*) = std::free;
+
+}  // namespace validator
