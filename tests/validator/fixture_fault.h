@@ -5,7 +5,9 @@
 // place for every instance, a title filling its whole field with no end, an
 // unknown parameter id answered ok, a state load that applies each value as
 // it reads it and refuses only when the stream runs short, values the audio
-// thread reads while the controller's thread writes them unguarded, or
+// thread reads while the controller's thread writes them unguarded, an
+// editor whose teardown lives in removed() alone (a view released without
+// it keeps its timer with the host's run loop), or
 // (always, since no environment changes what a file exports) an extra
 // export. The heap calls go through volatile pointers, so
 // that no compiler drops the pair.
@@ -18,7 +20,7 @@ namespace validator {
 
 enum class Fault {
     none, loud, blockStart, unclamped, alloc, extraExport,
-    entryOnce, sharedState, unterminated, badId, partialState, race
+    entryOnce, sharedState, unterminated, badId, partialState, race, viewTeardown
 };
 
 inline Fault faultFromEnvironment() {
@@ -35,6 +37,7 @@ inline Fault faultFromEnvironment() {
     if (f == "bad-id") return Fault::badId;
     if (f == "partial-state") return Fault::partialState;
     if (f == "race") return Fault::race;
+    if (f == "view-teardown") return Fault::viewTeardown;
     return Fault::none;
 }
 
