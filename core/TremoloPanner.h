@@ -10,20 +10,26 @@
 // relaxed order and nothing takes a lock. Depths and mix are read for every
 // sample, speeds once per block. The oscillators' phases and indices belong
 // to the thread that processes. process allocates nothing and calls
-// nothing; the sine is looked up, never computed, once constructed.
+// nothing; the sine is looked up, never computed.
+//
+// The sine table is one per loaded module, shared by all its instances
+// (core/sine_table.h): the first instance builds it, later ones find it, so
+// an instance holds only its values and its oscillators.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
+
+#include "core/oscillator.h"
 
 class TremoloPanner {
 public:
     static constexpr int32_t kTremoloTableSize = 18002;
     static constexpr int32_t kPannerTableSize = 36004;
 
-    // Builds the sine table; throws std::bad_alloc when it cannot be had.
     // All five values start at 0 and both oscillators at the table's start.
+    // The first instance in the module builds the sine table (about 0.4 ms);
+    // any later one only points at it. Allocates nothing.
     TremoloPanner();
     ~TremoloPanner();
     TremoloPanner(const TremoloPanner&) = delete;
@@ -48,12 +54,12 @@ public:
     // The tables and the oscillator state as the processing left it, for
     // tests and tools. Read them only on the thread that processes, or when
     // no one processes.
-    const float* getTremoloTable() const { return tremoloTable; }
-    const float* getPannerTable() const { return pannerTable.get(); }
-    int32_t getTremoloIndex() const { return tremoloIndex; }
-    int32_t getPannerIndex() const { return pannerIndex; }
-    float getTremoloPhase() const { return tremoloPhase; }
-    float getPannerPhase() const { return pannerPhase; }
+    const float* getTremoloTable() const { return table; }
+    const float* getPannerTable() const { return table; }
+    int32_t getTremoloIndex() const { return tremolo.oscillator.index; }
+    int32_t getPannerIndex() const { return panner.oscillator.index; }
+    float getTremoloPhase() const { return tremolo.oscillator.phase; }
+    float getPannerPhase() const { return panner.oscillator.phase; }
 
 private:
     // The loop with the stages that run compiled in (process.cpp).
@@ -61,14 +67,18 @@ private:
     void runBlock(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
                   float tremoloIncrement, float pannerIncrement);
 
-    std::unique_ptr<float[]> pannerTable;  // kPannerTableSize entries
-    // kTremoloTableSize entries: the panner table's beginning (see the
-    // constructor).
-    const float* tremoloTable = nullptr;
-    int32_t tremoloIndex = 0;
-    int32_t pannerIndex = 0;
-    float tremoloPhase = 0.0f;
-    float pannerPhase = 0.0f;
+    // Both oscillators at these phases (each inside its table), their
+    // indices the phases truncated. Only when no one processes.
+    void placeOscillators(float tremoloPhase, float pannerPhase);
+
+    // kPannerTableSize entries; the tremolo's kTremoloTableSize are its
+    // beginning (core/sine_table.h). Shared, never written.
+    const float* table;
+    // The oscillators as the last block left them: the float phase and
+    // index, and the whole-number run the vector loop steps them with, kept
+    // from block to block while the increment stays the same.
+    KeptOscillator<kTremoloTableSize> tremolo;
+    KeptOscillator<kPannerTableSize> panner;
 
     // The three values the processing reads for every sample, side by side
     // in one aligned block of 16 bytes, in this order (process.cpp reads

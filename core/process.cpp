@@ -78,30 +78,22 @@ inline void runSample(float& left, float& right, const Shared& shared, float tre
     }
 }
 
-// Samples one at a time with the written oscillator steps.
-template <bool Tremolo, bool Panner, bool AnyIncrement>
+// Samples one at a time with the written oscillator steps for any increment
+// (one of a whole table length or more). `table` is the panner's; the
+// tremolo's is its beginning.
+template <bool Tremolo, bool Panner>
 void runSamples(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
-                const Shared& shared, const float* tremoloTable, const float* pannerTable,
-                TremoloOscillator& t, PannerOscillator& p) {
+                const Shared& shared, const float* table, TremoloOscillator& t,
+                PannerOscillator& p) {
     for (int32_t i = 0; i < frames; ++i) {
         float left = inL[i];
         float right = inR[i];
-        runSample<Tremolo, Panner>(left, right, shared, Tremolo ? tremoloTable[t.index] : 0.0f,
-                                   Panner ? pannerTable[p.index] : 0.0f);
+        runSample<Tremolo, Panner>(left, right, shared, Tremolo ? table[t.index] : 0.0f,
+                                   Panner ? table[p.index] : 0.0f);
         outL[i] = left;
         outR[i] = right;
-        if constexpr (Tremolo) {
-            if constexpr (AnyIncrement)
-                t.advanceAnyIncrement();
-            else
-                t.advance();
-        }
-        if constexpr (Panner) {
-            if constexpr (AnyIncrement)
-                p.advanceAnyIncrement();
-            else
-                p.advance();
-        }
+        if constexpr (Tremolo) t.advanceAnyIncrement();
+        if constexpr (Panner) p.advanceAnyIncrement();
     }
 }
 
@@ -140,29 +132,15 @@ struct SharedValues {
     }
 };
 
-// An oscillator together with the run that steps it.
-template <int32_t Length>
-struct RunningOscillator {
-    Oscillator<Length> oscillator;
-    UlpRun<Length> run;
-
-    // Only a running stage is taken up: one that does not run may hold any
-    // increment (an infinite speed behind a depth of 0).
-    RunningOscillator(Oscillator<Length> o, bool runs) : oscillator(o) {
-        if (runs) run.takeUp(oscillator);
-    }
-    void handBack() { run.handBack(oscillator); }
-};
-
 // A group's indices where the run cannot take its steps in one stride (the
 // phase leaves its binade or wraps): the steps one at a time, and the run of
 // the binade where they end. Kept out of line, so that the vector loop's
 // registers are its own.
-template <int Steps, int32_t Length>
-[[gnu::noinline]] void crossSteps(RunningOscillator<Length>& r, int64_t index[Steps]) {
+template <int32_t Length>
+[[gnu::noinline]] void crossSteps(KeptOscillator<Length>& r, int64_t* index, int steps) {
     if (r.run.exact) {
         UlpRun<Length>& run = r.run;
-        for (int k = 0; k < Steps; ++k) {
+        for (int k = 0; k < steps; ++k) {
             index[k] = run.position >> UlpRun<Length>::kPoint;
             if (run.position < run.below(1)) {
                 run.position += run.step;
@@ -173,7 +151,7 @@ template <int Steps, int32_t Length>
         }
         return;
     }
-    for (int k = 0; k < Steps; ++k) {
+    for (int k = 0; k < steps; ++k) {
         index[k] = r.oscillator.index;
         r.oscillator.advance();
     }
@@ -186,15 +164,21 @@ struct VectorWork {
     float* outL;
     float* outR;
     int64_t groups;
+    int32_t tail;  // frames past the last whole group, fewer than a group
     const Shared& shared;
     const float* table;  // the panner's; the tremolo's is its beginning
-    RunningOscillator<TremoloPanner::kTremoloTableSize>& tremolo;
-    RunningOscillator<TremoloPanner::kPannerTableSize>& panner;
+    KeptOscillator<TremoloPanner::kTremoloTableSize>& tremolo;
+    KeptOscillator<TremoloPanner::kPannerTableSize>& panner;
 };
 
 // `groups` groups of a vector's width of samples, taken a chunk at a time:
 // first the oscillators' steps and table reads of the whole chunk, then the
-// arithmetic, whose long chain of products then waits for no load.
+// arithmetic, whose long chain of products then waits for no load. Then
+// the `tail` frames past them as one more group: copied into a group of
+// scratch (silence beyond them), computed as any group, and only they are
+// written back, the oscillators moved on by exactly as many steps. Each of
+// those frames thus gets the very sum and products a whole group's frame
+// gets, and nothing is read or written past the caller's blocks.
 //
 // Its eight-lane form is only ever inlined whole into a function compiled
 // for AVX (below), so the calls that GCC warns would pass AVX vectors
@@ -257,9 +241,13 @@ inline void vectorGroups(VectorWork& work) {
         return (_mm_movemask_ps(_mm_castsi128_ps(equal)) & lanes) == lanes;
 #endif
     };
-    // A group's table entries, and the run moved on past it.
+    // A group's table entries, and the run moved on past its first `count`
+    // samples (a whole group's W, or a tail's fewer). While the position is
+    // below `below`, all W steps stay in the binade and inside the table, so
+    // the lanes past `count` read entries that exist; past it, they read
+    // entry 0.
     auto entries = [table](auto& r, int64_t& position, int64_t& step, int64_t& below,
-                           float* out) {
+                           float* out, int count) {
         constexpr int point = std::remove_reference_t<decltype(r.run)>::kPoint;
         int64_t k[Lanes::kWidth];
         if (position < below) [[likely]] {
@@ -269,10 +257,11 @@ inline void vectorGroups(VectorWork& work) {
                 k[j] = p >> point;
                 p = p + step;
             }
-            position = p;
+            position = count == W ? p : position + count * step;
         } else {
             r.run.position = position;
-            crossSteps<Lanes::kWidth>(r, k);
+            crossSteps(r, k, count);
+            for (int j = count; j < W; ++j) k[j] = 0;
             position = r.run.position;
             step = r.run.step;
             below = r.run.below(Lanes::kWidth);
@@ -289,52 +278,75 @@ inline void vectorGroups(VectorWork& work) {
     alignas(32) float tremoloEntries[kChunkGroups * W];
     alignas(32) float pannerEntries[kChunkGroups * W];
 
+    // One group of W samples from inL/inR into outL/outR, its table entries
+    // at tEntries and pEntries.
+    auto group = [&](const float* inL, const float* inR, float* outL, float* outR,
+                     const float* tEntries, const float* pEntries) {
+        if (!readTheSame()) [[unlikely]] {
+            groupWithOwnReads<Tremolo, Panner, W>(inL, inR, outL, outR, shared, tEntries,
+                                                  pEntries);
+            values.take(shared);
+            splat();
+            return;
+        }
+        Floats left = Lanes::load(inL);
+        Floats right = Lanes::load(inR);
+        if constexpr (Tremolo) {
+            Floats entry = Lanes::load(tEntries);
+            // min answers its second operand unless the first is smaller: 1
+            // for a sum of 1 or more, and for NaN, as the written clamp.
+            Floats gain = Lanes::min(Lanes::add(oneMinusD, entry), one);
+            Floats L = left;
+            Floats wetL = Lanes::mul(L, gain);
+            Floats wetR = Lanes::mul(gain, right);
+            left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
+            right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
+        }
+        if constexpr (Panner) {
+            Floats entry = Lanes::load(pEntries);
+            Floats pan = Lanes::mul(D, entry);
+            // max and min answer their second operand (0) for NaN.
+            Floats gL = Lanes::sub(one, Lanes::max(pan, zero));
+            Floats gR = Lanes::add(Lanes::min(pan, zero), one);
+            Floats L = left;
+            Floats wetL = Lanes::mul(gL, L);
+            Floats wetR = Lanes::mul(gR, right);
+            left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
+            right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
+        }
+        Lanes::store(outL, left);
+        Lanes::store(outR, right);
+    };
+
     for (int64_t first = 0; first < groups; first += kChunkGroups) {
         const int64_t n = std::min<int64_t>(kChunkGroups, groups - first);
         for (int64_t c = 0; c < n; ++c) {
             if constexpr (Tremolo)
-                entries(tremolo, tPosition, tStep, tBelow, tremoloEntries + W * c);
+                entries(tremolo, tPosition, tStep, tBelow, tremoloEntries + W * c, W);
             if constexpr (Panner)
-                entries(panner, pPosition, pStep, pBelow, pannerEntries + W * c);
+                entries(panner, pPosition, pStep, pBelow, pannerEntries + W * c, W);
         }
         for (int64_t c = 0; c < n; ++c) {
             const int64_t i = W * (first + c);
-            if (!readTheSame()) [[unlikely]] {
-                groupWithOwnReads<Tremolo, Panner, W>(inL + i, inR + i, outL + i, outR + i,
-                                                      shared, tremoloEntries + W * c,
-                                                      pannerEntries + W * c);
-                values.take(shared);
-                splat();
-                continue;
-            }
-            Floats left = Lanes::load(inL + i);
-            Floats right = Lanes::load(inR + i);
-            if constexpr (Tremolo) {
-                Floats entry = Lanes::load(tremoloEntries + W * c);
-                // min answers its second operand unless the first is
-                // smaller: 1 for a sum of 1 or more, and for NaN, as the
-                // written clamp.
-                Floats gain = Lanes::min(Lanes::add(oneMinusD, entry), one);
-                Floats L = left;
-                Floats wetL = Lanes::mul(L, gain);
-                Floats wetR = Lanes::mul(gain, right);
-                left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
-                right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
-            }
-            if constexpr (Panner) {
-                Floats entry = Lanes::load(pannerEntries + W * c);
-                Floats pan = Lanes::mul(D, entry);
-                // max and min answer their second operand (0) for NaN.
-                Floats gL = Lanes::sub(one, Lanes::max(pan, zero));
-                Floats gR = Lanes::add(Lanes::min(pan, zero), one);
-                Floats L = left;
-                Floats wetL = Lanes::mul(gL, L);
-                Floats wetR = Lanes::mul(gR, right);
-                left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
-                right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
-            }
-            Lanes::store(outL + i, left);
-            Lanes::store(outR + i, right);
+            group(inL + i, inR + i, outL + i, outR + i, tremoloEntries + W * c,
+                  pannerEntries + W * c);
+        }
+    }
+
+    if (const int tail = work.tail; tail > 0) {
+        const int64_t i = W * groups;
+        alignas(32) float left[W] = {};
+        alignas(32) float right[W] = {};
+        for (int j = 0; j < tail; ++j) {
+            left[j] = inL[i + j];
+            right[j] = inR[i + j];
+        }
+        if constexpr (Tremolo) entries(tremolo, tPosition, tStep, tBelow, tremoloEntries, tail);
+        if constexpr (Panner) entries(panner, pPosition, pStep, pBelow, pannerEntries, tail);
+        group(left, right, left, right, tremoloEntries, pannerEntries);
+        for (int j = 0; j < tail; ++j) {
+            outL[i + j] = left[j];
+            outR[i + j] = right[j];
         }
     }
     tremolo.run.position = tPosition;
@@ -387,34 +399,23 @@ bool setProcessingLanes(int32_t lanes) {
 
 template <bool Tremolo, bool Panner>
 void TremoloPanner::runBlock(const float* inL, const float* inR, float* outL, float* outR,
-                         int32_t frames, float tremoloIncrement, float pannerIncrement) {
-    RunningOscillator<kTremoloTableSize> tremolo(
-        TremoloOscillator{tremoloPhase, tremoloIndex, tremoloIncrement}, Tremolo);
-    RunningOscillator<kPannerTableSize> panner(
-        PannerOscillator{pannerPhase, pannerIndex, pannerIncrement}, Panner);
+                             int32_t frames, float tremoloIncrement, float pannerIncrement) {
+    // Only a running stage is taken up: one that does not run may hold any
+    // increment (an infinite speed behind a depth of 0).
+    if constexpr (Tremolo) tremolo.prepare(tremoloIncrement);
+    if constexpr (Panner) panner.prepare(pannerIncrement);
     const Shared shared{tremoloDepth, pannerDepth, mix};
     const int32_t width = lanesInUse.load(relaxed);
-    const int32_t grouped = frames / width * width;
-
-    if (grouped > 0) {
-        VectorWork work{inL, inR, outL, outR, grouped / width, shared, pannerTable.get(),
-                        tremolo, panner};
-        bool eight = false;
-        if constexpr (kEightLanesBuilt) {
-            eight = width == Lanes8::kWidth;
-            if (eight) groupsOfEight<Tremolo, Panner>(work);
-        }
-        if (!eight) groupsOfFour<Tremolo, Panner>(work);
+    VectorWork work{inL,   inR,    outL,   outR, frames / width, frames % width,
+                    shared, table, tremolo, panner};
+    bool eight = false;
+    if constexpr (kEightLanesBuilt) {
+        eight = width == Lanes8::kWidth;
+        if (eight) groupsOfEight<Tremolo, Panner>(work);
     }
-    tremolo.handBack();
-    panner.handBack();
-    runSamples<Tremolo, Panner, false>(inL + grouped, inR + grouped, outL + grouped,
-                                       outR + grouped, frames - grouped, shared, tremoloTable,
-                                       pannerTable.get(), tremolo.oscillator, panner.oscillator);
-    tremoloPhase = tremolo.oscillator.phase;
-    tremoloIndex = tremolo.oscillator.index;
-    pannerPhase = panner.oscillator.phase;
-    pannerIndex = panner.oscillator.index;
+    if (!eight) groupsOfFour<Tremolo, Panner>(work);
+    if constexpr (Tremolo) tremolo.handBack();
+    if constexpr (Panner) panner.handBack();
 }
 
 void TremoloPanner::process(const float* inL, const float* inR, float* outL, float* outR,
@@ -431,24 +432,21 @@ void TremoloPanner::process(const float* inL, const float* inR, float* outL, flo
     bool ordinary = (!tremoloRuns || tremoloIncrement < static_cast<float>(kTremoloTableSize)) &&
                     (!pannerRuns || pannerIncrement < static_cast<float>(kPannerTableSize));
     if (!ordinary) {
-        TremoloOscillator tremolo{tremoloPhase, tremoloIndex, tremoloIncrement};
-        PannerOscillator panner{pannerPhase, pannerIndex, pannerIncrement};
+        // The written steps one sample at a time, on the float phases; the
+        // runs are taken up again from wherever they leave them.
+        TremoloOscillator& t = tremolo.oscillator;
+        PannerOscillator& p = panner.oscillator;
+        t.increment = tremoloIncrement;
+        p.increment = pannerIncrement;
+        tremolo.held = false;
+        panner.held = false;
         const Shared shared{tremoloDepth, pannerDepth, mix};
-        const float* tTable = tremoloTable;
-        const float* pTable = pannerTable.get();
         if (tremoloRuns && pannerRuns)
-            runSamples<true, true, true>(inL, inR, outL, outR, sampleFrames, shared, tTable,
-                                         pTable, tremolo, panner);
+            runSamples<true, true>(inL, inR, outL, outR, sampleFrames, shared, table, t, p);
         else if (tremoloRuns)
-            runSamples<true, false, true>(inL, inR, outL, outR, sampleFrames, shared, tTable,
-                                          pTable, tremolo, panner);
+            runSamples<true, false>(inL, inR, outL, outR, sampleFrames, shared, table, t, p);
         else
-            runSamples<false, true, true>(inL, inR, outL, outR, sampleFrames, shared, tTable,
-                                          pTable, tremolo, panner);
-        tremoloPhase = tremolo.phase;
-        tremoloIndex = tremolo.index;
-        pannerPhase = panner.phase;
-        pannerIndex = panner.index;
+            runSamples<false, true>(inL, inR, outL, outR, sampleFrames, shared, table, t, p);
     } else if (tremoloRuns && pannerRuns) {
         runBlock<true, true>(inL, inR, outL, outR, sampleFrames, tremoloIncrement, pannerIncrement);
     } else if (tremoloRuns) {
