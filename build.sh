@@ -18,11 +18,11 @@ PACKAGES=(
   xvfb xdotool x11-apps x11-utils imagemagick
   ardour qtractor
   clang libclang-rt-14-dev
-  lv2-dev lilv-utils sordi serdi
+  lv2-dev liblilv-dev lilv-utils sordi serdi
 )
 
 # Only ./build.sh bench needs these: the LV2 tremolos lv2bench compares with.
-BENCH_PACKAGES=(calf-plugins guitarix-lv2)
+BENCH_PACKAGES=(calf-plugins guitarix-lv2 mda-lv2 dpf-plugins-lv2)
 
 # install_missing [PACKAGE...]: PACKAGES unless others are named
 install_missing() {

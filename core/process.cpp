@@ -163,21 +163,20 @@ struct VectorWork {
     const float* inR;
     float* outL;
     float* outR;
-    int64_t groups;
-    int32_t tail;  // frames past the last whole group, fewer than a group
+    int32_t frames;
     const Shared& shared;
     const float* table;  // the panner's; the tremolo's is its beginning
     KeptOscillator<TremoloPanner::kTremoloTableSize>& tremolo;
     KeptOscillator<TremoloPanner::kPannerTableSize>& panner;
 };
 
-// `groups` groups of a vector's width of samples, taken a chunk at a time:
+// The block's whole groups of a vector's width of samples, a chunk at a time:
 // first the oscillators' steps and table reads of the whole chunk, then the
 // arithmetic, whose long chain of products then waits for no load. Then
-// the `tail` frames past them as one more group: copied into a group of
-// scratch (silence beyond them), computed as any group, and only they are
-// written back, the oscillators moved on by exactly as many steps. Each of
-// those frames thus gets the very sum and products a whole group's frame
+// the frames past the last whole group (the tail) as one more group: loaded
+// with silence in the lanes past them, computed as any group, and only they
+// are stored, the oscillators moved on by exactly as many steps. Each of
+// those frames thus gets the very sums and products a whole group's frame
 // gets, and nothing is read or written past the caller's blocks.
 //
 // Its eight-lane form is only ever inlined whole into a function compiled
@@ -196,7 +195,9 @@ inline void vectorGroups(VectorWork& work) {
     const float* inR = work.inR;
     float* outL = work.outL;
     float* outR = work.outR;
-    const int64_t groups = work.groups;
+    // Whole groups, and the frames past them (fewer than a group).
+    const int64_t groups = work.frames / W;
+    const int tail = work.frames % W;
     const Shared& shared = work.shared;
     const float* table = work.table;
     auto& tremolo = work.tremolo;
@@ -278,19 +279,20 @@ inline void vectorGroups(VectorWork& work) {
     alignas(32) float tremoloEntries[kChunkGroups * W];
     alignas(32) float pannerEntries[kChunkGroups * W];
 
-    // One group of W samples from inL/inR into outL/outR, its table entries
-    // at tEntries and pEntries.
-    auto group = [&](const float* inL, const float* inR, float* outL, float* outR,
-                     const float* tEntries, const float* pEntries) {
+    // One group of W samples in place in `left` and `right`, its table
+    // entries at tEntries and pEntries.
+    auto group = [&](Floats& left, Floats& right, const float* tEntries, const float* pEntries) {
         if (!readTheSame()) [[unlikely]] {
-            groupWithOwnReads<Tremolo, Panner, W>(inL, inR, outL, outR, shared, tEntries,
-                                                  pEntries);
+            alignas(32) float l[W], r[W];
+            Lanes::store(l, left);
+            Lanes::store(r, right);
+            groupWithOwnReads<Tremolo, Panner, W>(l, r, l, r, shared, tEntries, pEntries);
+            left = Lanes::load(l);
+            right = Lanes::load(r);
             values.take(shared);
             splat();
             return;
         }
-        Floats left = Lanes::load(inL);
-        Floats right = Lanes::load(inR);
         if constexpr (Tremolo) {
             Floats entry = Lanes::load(tEntries);
             // min answers its second operand unless the first is smaller: 1
@@ -314,8 +316,6 @@ inline void vectorGroups(VectorWork& work) {
             left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
             right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
         }
-        Lanes::store(outL, left);
-        Lanes::store(outR, right);
     };
 
     for (int64_t first = 0; first < groups; first += kChunkGroups) {
@@ -328,26 +328,23 @@ inline void vectorGroups(VectorWork& work) {
         }
         for (int64_t c = 0; c < n; ++c) {
             const int64_t i = W * (first + c);
-            group(inL + i, inR + i, outL + i, outR + i, tremoloEntries + W * c,
-                  pannerEntries + W * c);
+            Floats left = Lanes::load(inL + i);
+            Floats right = Lanes::load(inR + i);
+            group(left, right, tremoloEntries + W * c, pannerEntries + W * c);
+            Lanes::store(outL + i, left);
+            Lanes::store(outR + i, right);
         }
     }
 
-    if (const int tail = work.tail; tail > 0) {
+    if (tail > 0) {
         const int64_t i = W * groups;
-        alignas(32) float left[W] = {};
-        alignas(32) float right[W] = {};
-        for (int j = 0; j < tail; ++j) {
-            left[j] = inL[i + j];
-            right[j] = inR[i + j];
-        }
         if constexpr (Tremolo) entries(tremolo, tPosition, tStep, tBelow, tremoloEntries, tail);
         if constexpr (Panner) entries(panner, pPosition, pStep, pBelow, pannerEntries, tail);
-        group(left, right, left, right, tremoloEntries, pannerEntries);
-        for (int j = 0; j < tail; ++j) {
-            outL[i + j] = left[j];
-            outR[i + j] = right[j];
-        }
+        Floats left = Lanes::loadFirst(inL + i, tail);
+        Floats right = Lanes::loadFirst(inR + i, tail);
+        group(left, right, tremoloEntries, pannerEntries);
+        Lanes::storeFirst(outL + i, left, tail);
+        Lanes::storeFirst(outR + i, right, tail);
     }
     tremolo.run.position = tPosition;
     panner.run.position = pPosition;
@@ -406,8 +403,7 @@ void TremoloPanner::runBlock(const float* inL, const float* inR, float* outL, fl
     if constexpr (Panner) panner.prepare(pannerIncrement);
     const Shared shared{tremoloDepth, pannerDepth, mix};
     const int32_t width = lanesInUse.load(relaxed);
-    VectorWork work{inL,   inR,    outL,   outR, frames / width, frames % width,
-                    shared, table, tremolo, panner};
+    VectorWork work{inL, inR, outL, outR, frames, shared, table, tremolo, panner};
     bool eight = false;
     if constexpr (kEightLanesBuilt) {
         eight = width == Lanes8::kWidth;
