@@ -75,12 +75,16 @@ struct Lanes8 {
         return _mm256_maskload_ps(p, firstLanes(n));
     }
     // The first n (1 to 7) lanes of v at p, nothing written past p[n - 1]:
-    // through memory of its own, as masked stores are slow on some
-    // processors.
+    // by halves from the registers, as masked stores are slow on some
+    // processors and a trip through memory waits for the wide store.
     [[gnu::target("avx")]] static void storeFirst(float* p, Floats v, int n) {
-        alignas(32) float lanes[kWidth];
-        _mm256_store_ps(lanes, v);
-        for (int j = 0; j < n; ++j) p[j] = lanes[j];
+        const __m128 low = _mm256_castps256_ps128(v);
+        if (n < 4) {
+            Lanes4::storeFirst(p, low, n);
+            return;
+        }
+        _mm_storeu_ps(p, low);
+        if (n > 4) Lanes4::storeFirst(p + 4, _mm256_extractf128_ps(v, 1), n - 4);
     }
     [[gnu::target("avx")]] static Floats add(Floats a, Floats b) { return _mm256_add_ps(a, b); }
     [[gnu::target("avx")]] static Floats sub(Floats a, Floats b) { return _mm256_sub_ps(a, b); }
