@@ -233,6 +233,10 @@ void memoryPerInstance(benchmark::State& state, EditionKind kind) {
     std::vector<std::unique_ptr<EditionInstance>> more(kInstances);
     double resident = 0, heap = 0;
     for (auto _ : state) {
+        // Free pages back to the system first, so that what the instances
+        // take shows as resident memory rather than reusing what earlier
+        // benchmarks left.
+        malloc_trim(0);
         const size_t residentBefore = residentBytes();
         const size_t heapBefore = heapBytes();
         for (auto& instance : more) {

@@ -7,7 +7,9 @@
 # (build/bench/PulsewaneFloor.lv2) is each host's floor: what the host spends
 # around a run call. Prints ns per stereo frame, the same less the host's
 # floor, and each plug-in's time over Pulsewane's in the same host, both
-# plain and less the floor.
+# plain and less the floor. Then, through our host for all alike, what an
+# instance costs once one is alive: microseconds to instantiate and
+# activate (lilv's own share is the floor's), and the heap it holds.
 #
 #   bench/lv2bench.sh BUILD_DIR [FRAMES [REPETITIONS [BLOCK]]]
 #
@@ -100,4 +102,23 @@ for entry in "${plugins[@]}"; do
       printf "%-20s %-9s %10.3f %12.3f %8.1fx", name, which, v, less, v / o
       if (oless > 0) printf " %11.1fx\n", less / oless; else printf " %12s\n", "-"
     }'
+done
+
+echo
+echo "== instances through lilv (pulsewane-lv2host -c): 64 past a first, best of $repetitions"
+printf '%-20s %14s %14s\n' "plug-in" "us/instance" "heap/instance"
+declare -A seen
+for entry in "${plugins[@]}"; do
+  IFS='|' read -r name uri which package <<<"$entry"
+  [ -z "${seen[$uri]:-}" ] || continue
+  seen[$uri]=1
+  grep -qxF "$uri" <<<"$installed" || continue
+  best_us="" bytes=""
+  for ((r = 0; r < repetitions; ++r)); do
+    read -r us b _ < <("$host" -c "$uri")
+    if [ -z "$best_us" ] || awk -v a="$us" -v b="$best_us" 'BEGIN { exit !(a < b) }'; then best_us=$us; fi
+    bytes=$b
+  done
+  awk -v name="$name" -v us="$best_us" -v b="$bytes" \
+    'BEGIN { printf "%-20s %11.2f us %11.2f kB\n", name, us, b / 1024 }'
 done

@@ -6,8 +6,13 @@
 // block lengths and the sample rate) and buf-size:boundedBlockLength.
 //
 //   pulsewane-lv2host [-b BLOCK] [-n FRAMES] URI
+//   pulsewane-lv2host -c URI
 //
 // Prints "SECONDS URI": the time of the run calls alone, as lv2bench does.
+// With -c it times instances instead: once a first instance is alive (the
+// module loaded, whatever it builds once done), 64 more are instantiated
+// and activated, and it prints "MICROSECONDS BYTES URI": the time of each
+// (instantiate and activate) and the heap each holds.
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
@@ -15,6 +20,8 @@
 #include <lv2/options/options.h>
 #include <lv2/parameters/parameters.h>
 #include <lv2/urid/urid.h>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -37,7 +44,7 @@ struct UridMap {
 };
 
 int usage() {
-    std::fprintf(stderr, "usage: pulsewane-lv2host [-b BLOCK] [-n FRAMES] URI\n");
+    std::fprintf(stderr, "usage: pulsewane-lv2host [-b BLOCK] [-n FRAMES] URI | -c URI\n");
     return 2;
 }
 
@@ -47,8 +54,11 @@ int main(int argc, char** argv) {
     uint32_t block = 512;
     uint64_t frames = 1u << 19;
     const char* uri = nullptr;
+    bool creation = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "-b") && i + 1 < argc)
+        if (!std::strcmp(argv[i], "-c"))
+            creation = true;
+        else if (!std::strcmp(argv[i], "-b") && i + 1 < argc)
             block = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         else if (!std::strcmp(argv[i], "-n") && i + 1 < argc)
             frames = std::strtoull(argv[++i], nullptr, 10);
@@ -96,6 +106,33 @@ int main(int argc, char** argv) {
     if (!instance) {
         std::fprintf(stderr, "%s could not be instantiated\n", uri);
         return 1;
+    }
+    if (creation) {
+        constexpr int kMore = 64;
+        std::vector<LilvInstance*> more(kMore);
+        malloc_trim(0);
+        const struct mallinfo2 before = mallinfo2();
+        const auto start = std::chrono::steady_clock::now();
+        for (auto& m : more) {
+            m = lilv_plugin_instantiate(plugin, kRate, features);
+            if (m) lilv_instance_activate(m);
+        }
+        const auto end = std::chrono::steady_clock::now();
+        const struct mallinfo2 after = mallinfo2();
+        const double bytes = (double(after.uordblks + after.hblkhd) -
+                              double(before.uordblks + before.hblkhd)) / kMore;
+        std::printf("%.3f %.0f %s\n",
+                    std::chrono::duration<double, std::micro>(end - start).count() / kMore, bytes,
+                    uri);
+        for (auto* m : more) {
+            if (!m) continue;
+            lilv_instance_deactivate(m);
+            lilv_instance_free(m);
+        }
+        lilv_instance_free(instance);
+        lilv_node_free(uriNode);
+        lilv_world_free(world);
+        return 0;
     }
 
     LilvNode* audio = lilv_new_uri(world, LV2_CORE__AudioPort);
