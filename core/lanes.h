@@ -18,19 +18,29 @@ struct Lanes4 {
     static constexpr int kWidth = 4;
 
     static Floats splat(float x) { return _mm_set1_ps(x); }
+    // v in L's lanes, which are these.
+    template <class L>
+    static Floats as(Floats v) {
+        return v;
+    }
     static Floats zero() { return _mm_setzero_ps(); }
     static Floats load(const float* p) { return _mm_loadu_ps(p); }
     static void store(float* p, Floats v) { _mm_storeu_ps(p, v); }
-    // The first n (1 to 3) floats at p, 0 in the lanes past them; nothing
+    // The first n (1 to 4) floats at p, 0 in the lanes past them; nothing
     // past p[n - 1] is read.
     static Floats loadFirst(const float* p, int n) {
+        if (n == 4) return _mm_loadu_ps(p);
         if (n == 1) return _mm_load_ss(p);
         const Floats two = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)));
         return n == 2 ? two : _mm_movelh_ps(two, _mm_load_ss(p + 2));
     }
-    // The first n (1 to 3) lanes of v at p; nothing past p[n - 1] is
+    // The first n (1 to 4) lanes of v at p; nothing past p[n - 1] is
     // written.
     static void storeFirst(float* p, Floats v, int n) {
+        if (n == 4) {
+            _mm_storeu_ps(p, v);
+            return;
+        }
         if (n == 1) {
             _mm_store_ss(p, v);
             return;
@@ -66,6 +76,14 @@ struct Lanes8 {
 
     [[gnu::target("avx")]] static Floats splat(float x) { return _mm256_set1_ps(x); }
     [[gnu::target("avx")]] static Floats zero() { return _mm256_setzero_ps(); }
+    // v in L's lanes: itself, or its lanes 0 to 3 as four lanes.
+    template <class L>
+    [[gnu::target("avx")]] static typename L::Floats as(Floats v) {
+        if constexpr (L::kWidth == kWidth)
+            return v;
+        else
+            return _mm256_castps256_ps128(v);
+    }
     [[gnu::target("avx")]] static Floats load(const float* p) { return _mm256_loadu_ps(p); }
     [[gnu::target("avx")]] static void store(float* p, Floats v) { _mm256_storeu_ps(p, v); }
     // The first n (1 to 7) floats at p, 0 in the lanes past them: a masked

@@ -219,13 +219,19 @@ inline void vectorGroups(VectorWork& work) {
     const Floats one = Lanes::splat(1.0f);
     const Floats zero = Lanes::zero();
 
+    // The lambdas below take the lanes they work in as a tag: the loop's
+    // own, or, for a short tail in eight lanes, four (the same operations
+    // lane by lane, on half as many), the loop's vectors cut down to them.
+
     // Whether every read of the group's samples gives the bits of `values`.
     // The three values lie side by side (the block's lanes 0, 1 and 2), so
-    // each sample reads them with one load; lane 3 is not looked at.
-    auto readTheSame = [&]() {
+    // each sample reads them with one load (in the loop's own encoding);
+    // lane 3 is not looked at.
+    auto readTheSame = [&](auto tag) {
+        constexpr int K = decltype(tag)::kWidth;
 #if defined(__SANITIZE_THREAD__)
 #pragma GCC unroll 8
-        for (int k = 0; k < W; ++k) {
+        for (int k = 0; k < K; ++k) {
             if constexpr (Tremolo)
                 if (!readsAs(shared.tremoloDepth, values.tremoloDepthBits)) return false;
             if constexpr (Panner)
@@ -237,37 +243,38 @@ inline void vectorGroups(VectorWork& work) {
         const void* block = &shared.tremoloDepth;
         __m128i equal = Lanes::readEquals(block, expected);
 #pragma GCC unroll 8
-        for (int k = 1; k < W; ++k) equal = Lanes::both(equal, Lanes::readEquals(block, expected));
+        for (int k = 1; k < K; ++k) equal = Lanes::both(equal, Lanes::readEquals(block, expected));
         constexpr int lanes = (Tremolo ? 1 : 0) | (Panner ? 2 : 0) | 4;
         return (_mm_movemask_ps(_mm_castsi128_ps(equal)) & lanes) == lanes;
 #endif
     };
     // A group's table entries, and the run moved on past its first `count`
-    // samples (a whole group's W, or a tail's fewer). While the position is
+    // samples (a whole group's, or a tail's fewer). While the position is
     // below `below`, all W steps stay in the binade and inside the table, so
     // the lanes past `count` read entries that exist; past it, they read
     // entry 0.
-    auto entries = [table](auto& r, int64_t& position, int64_t& step, int64_t& below,
+    auto entries = [table](auto tag, auto& r, int64_t& position, int64_t& step, int64_t& below,
                            float* out, int count) {
+        using L = decltype(tag);
         constexpr int point = std::remove_reference_t<decltype(r.run)>::kPoint;
-        int64_t k[Lanes::kWidth];
+        int64_t k[L::kWidth];
         if (position < below) [[likely]] {
             int64_t p = position;
 #pragma GCC unroll 8
-            for (int j = 0; j < Lanes::kWidth; ++j) {
+            for (int j = 0; j < L::kWidth; ++j) {
                 k[j] = p >> point;
                 p = p + step;
             }
-            position = count == W ? p : position + count * step;
+            position = count == L::kWidth ? p : position + count * step;
         } else {
             r.run.position = position;
             crossSteps(r, k, count);
-            for (int j = count; j < W; ++j) k[j] = 0;
+            for (int j = count; j < L::kWidth; ++j) k[j] = 0;
             position = r.run.position;
             step = r.run.step;
-            below = r.run.below(Lanes::kWidth);
+            below = r.run.below(W);
         }
-        Lanes::store(out, Lanes::gather(table, k));
+        L::store(out, L::gather(table, k));
     };
 
     int64_t tPosition = tremolo.run.position;
@@ -279,42 +286,50 @@ inline void vectorGroups(VectorWork& work) {
     alignas(32) float tremoloEntries[kChunkGroups * W];
     alignas(32) float pannerEntries[kChunkGroups * W];
 
-    // One group of W samples in place in `left` and `right`, its table
-    // entries at tEntries and pEntries.
-    auto group = [&](Floats& left, Floats& right, const float* tEntries, const float* pEntries) {
-        if (!readTheSame()) [[unlikely]] {
-            alignas(32) float l[W], r[W];
-            Lanes::store(l, left);
-            Lanes::store(r, right);
-            groupWithOwnReads<Tremolo, Panner, W>(l, r, l, r, shared, tEntries, pEntries);
-            left = Lanes::load(l);
-            right = Lanes::load(r);
+    // One group in place in `left` and `right`, its table entries at
+    // tEntries and pEntries.
+    auto group = [&](auto tag, auto& left, auto& right, const float* tEntries,
+                     const float* pEntries) {
+        using L = decltype(tag);
+        using V = typename L::Floats;
+        if (!readTheSame(tag)) [[unlikely]] {
+            alignas(32) float l[L::kWidth], r[L::kWidth];
+            L::store(l, left);
+            L::store(r, right);
+            groupWithOwnReads<Tremolo, Panner, L::kWidth>(l, r, l, r, shared, tEntries,
+                                                          pEntries);
+            left = L::load(l);
+            right = L::load(r);
             values.take(shared);
             splat();
             return;
         }
+        const V m_ = Lanes::template as<L>(m);
+        const V oneMinusM_ = Lanes::template as<L>(oneMinusM);
+        const V one_ = Lanes::template as<L>(one);
         if constexpr (Tremolo) {
-            Floats entry = Lanes::load(tEntries);
+            V entry = L::load(tEntries);
             // min answers its second operand unless the first is smaller: 1
             // for a sum of 1 or more, and for NaN, as the written clamp.
-            Floats gain = Lanes::min(Lanes::add(oneMinusD, entry), one);
-            Floats L = left;
-            Floats wetL = Lanes::mul(L, gain);
-            Floats wetR = Lanes::mul(gain, right);
-            left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
-            right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
+            V gain = L::min(L::add(Lanes::template as<L>(oneMinusD), entry), one_);
+            V L_ = left;
+            V wetL = L::mul(L_, gain);
+            V wetR = L::mul(gain, right);
+            left = L::add(L::mul(wetL, m_), L::mul(oneMinusM_, L_));
+            right = L::add(L::mul(wetR, m_), L::mul(oneMinusM_, right));
         }
         if constexpr (Panner) {
-            Floats entry = Lanes::load(pEntries);
-            Floats pan = Lanes::mul(D, entry);
+            const V zero_ = Lanes::template as<L>(zero);
+            V entry = L::load(pEntries);
+            V pan = L::mul(Lanes::template as<L>(D), entry);
             // max and min answer their second operand (0) for NaN.
-            Floats gL = Lanes::sub(one, Lanes::max(pan, zero));
-            Floats gR = Lanes::add(Lanes::min(pan, zero), one);
-            Floats L = left;
-            Floats wetL = Lanes::mul(gL, L);
-            Floats wetR = Lanes::mul(gR, right);
-            left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
-            right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
+            V gL = L::sub(one_, L::max(pan, zero_));
+            V gR = L::add(L::min(pan, zero_), one_);
+            V L_ = left;
+            V wetL = L::mul(gL, L_);
+            V wetR = L::mul(gR, right);
+            left = L::add(L::mul(wetL, m_), L::mul(oneMinusM_, L_));
+            right = L::add(L::mul(wetR, m_), L::mul(oneMinusM_, right));
         }
     };
 
@@ -322,33 +337,49 @@ inline void vectorGroups(VectorWork& work) {
         const int64_t n = std::min<int64_t>(kChunkGroups, groups - first);
         for (int64_t c = 0; c < n; ++c) {
             if constexpr (Tremolo)
-                entries(tremolo, tPosition, tStep, tBelow, tremoloEntries + W * c, W);
+                entries(Lanes{}, tremolo, tPosition, tStep, tBelow, tremoloEntries + W * c, W);
             if constexpr (Panner)
-                entries(panner, pPosition, pStep, pBelow, pannerEntries + W * c, W);
+                entries(Lanes{}, panner, pPosition, pStep, pBelow, pannerEntries + W * c, W);
         }
         for (int64_t c = 0; c < n; ++c) {
             const int64_t i = W * (first + c);
             Floats left = Lanes::load(inL + i);
             Floats right = Lanes::load(inR + i);
-            group(left, right, tremoloEntries + W * c, pannerEntries + W * c);
+            group(Lanes{}, left, right, tremoloEntries + W * c, pannerEntries + W * c);
             Lanes::store(outL + i, left);
             Lanes::store(outR + i, right);
         }
     }
 
-    if (tail > 0) {
+    // The tail as one group in the lanes `tag` names.
+    auto tailGroup = [&](auto tag) {
+        using L = decltype(tag);
         const int64_t i = W * groups;
-        if constexpr (Tremolo) entries(tremolo, tPosition, tStep, tBelow, tremoloEntries, tail);
-        if constexpr (Panner) entries(panner, pPosition, pStep, pBelow, pannerEntries, tail);
-        Floats left = Lanes::loadFirst(inL + i, tail);
-        Floats right = Lanes::loadFirst(inR + i, tail);
-        group(left, right, tremoloEntries, pannerEntries);
-        Lanes::storeFirst(outL + i, left, tail);
-        Lanes::storeFirst(outR + i, right, tail);
+        if constexpr (Tremolo)
+            entries(tag, tremolo, tPosition, tStep, tBelow, tremoloEntries, tail);
+        if constexpr (Panner) entries(tag, panner, pPosition, pStep, pBelow, pannerEntries, tail);
+        auto left = L::loadFirst(inL + i, tail);
+        auto right = L::loadFirst(inR + i, tail);
+        group(tag, left, right, tremoloEntries, pannerEntries);
+        L::storeFirst(outL + i, left, tail);
+        L::storeFirst(outR + i, right, tail);
+    };
+    if (tail > 0) {
+        // Up to four frames past the last group of eight take a group of
+        // four: the same values for half the work.
+        if constexpr (W == 8) {
+            if (tail <= 4)
+                tailGroup(Lanes4{});
+            else
+                tailGroup(Lanes{});
+        } else {
+            tailGroup(Lanes{});
+        }
     }
     tremolo.run.position = tPosition;
     panner.run.position = pPosition;
 }
+
 
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
