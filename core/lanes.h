@@ -31,7 +31,8 @@ struct Lanes4 {
     static Floats loadFirst(const float* p, int n) {
         if (n == 4) return _mm_loadu_ps(p);
         if (n == 1) return _mm_load_ss(p);
-        const Floats two = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)));
+        // Two floats as one 8-byte load (of a type that asks no alignment).
+        const Floats two = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i_u*>(p)));
         return n == 2 ? two : _mm_movelh_ps(two, _mm_load_ss(p + 2));
     }
     // The first n (1 to 4) lanes of v at p; nothing past p[n - 1] is

@@ -3,9 +3,11 @@
 // written steps one sample at a time (tests/engine/reference_process.h) on a
 // table filled here by the original rule: the same bits, the same
 // oscillator state, at both vector widths. The blocks are exactly as long
-// as they say, so that a read past one shows under AddressSanitizer, and
-// the output has guard values after its end, so that a write past it shows
-// in any build.
+// as they say, so that a read past one shows under AddressSanitizer, the
+// output has guard values after its end, so that a write past it shows in
+// any build, and they start at every float offset from an aligned address,
+// as a host's blocks cut at events do (UndefinedBehaviorSanitizer checks
+// the loads' alignment).
 //
 // And the shared sine table: the same for every instance, every thread,
 // equal entry for entry to one filled by the original rule.
@@ -76,11 +78,14 @@ void setKnobs(TremoloPanner& sound, const Knobs& k) {
 }
 
 // One block of `frames` through the sound and the reference, in place or
-// not; fails on the first bit that differs, in the output, the guard values
-// or the oscillator state.
+// not, its buffers `offset` floats past an aligned address; fails on the
+// first bit that differs, in the output, the guard values or the oscillator
+// state.
 void expectBlock(TremoloPanner& sound, ReferenceState& state, const Knobs& k, int32_t code,
-                 Signal& signal, int32_t frames, bool inPlace) {
-    std::vector<float> inL(frames), inR(frames);
+                 Signal& signal, int32_t frames, bool inPlace, int32_t offset) {
+    std::vector<float> inStoreL(offset + frames), inStoreR(offset + frames);
+    float* const inL = inStoreL.data() + offset;
+    float* const inR = inStoreR.data() + offset;
     for (int32_t i = 0; i < frames; ++i) {
         inL[i] = signal.next();
         inR[i] = signal.next();
@@ -88,17 +93,20 @@ void expectBlock(TremoloPanner& sound, ReferenceState& state, const Knobs& k, in
     std::vector<float> wantL(frames), wantR(frames);
     const ReferenceParameters p{k.tremoloDepth, k.tremoloSpeed, k.pannerDepth, k.pannerSpeed, k.mix,
                                 code};
-    referenceProcess(reference().data(), reference().data(), p, state, inL.data(), inR.data(),
-                     wantL.data(), wantR.data(), frames);
+    referenceProcess(reference().data(), reference().data(), p, state, inL, inR, wantL.data(),
+                     wantR.data(), frames);
 
-    std::vector<float> outL(frames + kGuardFrames, kGuard), outR(frames + kGuardFrames, kGuard);
+    std::vector<float> outStoreL(offset + frames + kGuardFrames, kGuard);
+    std::vector<float> outStoreR(offset + frames + kGuardFrames, kGuard);
+    float* const outL = outStoreL.data() + offset;
+    float* const outR = outStoreR.data() + offset;
     const float factor = rateFactorForCode(code);
     if (inPlace) {
-        std::copy(inL.begin(), inL.end(), outL.begin());
-        std::copy(inR.begin(), inR.end(), outR.begin());
-        sound.process(outL.data(), outR.data(), outL.data(), outR.data(), frames, factor);
+        std::copy(inL, inL + frames, outL);
+        std::copy(inR, inR + frames, outR);
+        sound.process(outL, outR, outL, outR, frames, factor);
     } else {
-        sound.process(inL.data(), inR.data(), outL.data(), outR.data(), frames, factor);
+        sound.process(inL, inR, outL, outR, frames, factor);
     }
     for (int32_t i = 0; i < frames; ++i) {
         ASSERT_EQ(std::bit_cast<uint32_t>(outL[i]), std::bit_cast<uint32_t>(wantL[i]))
@@ -140,7 +148,7 @@ TEST_P(AtEachWidth, EveryBlockSizeFrom1To4096GivesTheWrittenSteps) {
             Signal signal(static_cast<uint32_t>(size));
             const int32_t sizes[] = {size, size, size / 2 + 3};
             for (int32_t b = 0; b < 3; ++b) {
-                expectBlock(sound, state, knobs, c.code, signal, sizes[b], b == 1);
+                expectBlock(sound, state, knobs, c.code, signal, sizes[b], b == 1, (size + b) % 4);
                 if (HasFatalFailure()) return;
             }
         }
@@ -174,7 +182,8 @@ TEST_P(AtEachWidth, BlocksCutAtEveryChangeGiveTheWrittenSteps) {
             default: code = pick(codes); break;
         }
         setKnobs(sound, knobs);
-        expectBlock(sound, state, knobs, code, signal, sizes[b % std::size(sizes)], b % 3 == 0);
+        expectBlock(sound, state, knobs, code, signal, sizes[b % std::size(sizes)], b % 3 == 0,
+                    b % 5);
         if (HasFatalFailure()) return;
     }
 }
