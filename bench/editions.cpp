@@ -6,7 +6,7 @@
 #include "core/factory_bank.h"
 #include "core/parameters.h"
 #include "tests/clap/ClapHost.h"
-#include "vst2/aeffect.h"
+#include "vst2/format/aeffect.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // It knows the host's sample rate from the start, so the oscillators follow
 // it: the rate factor is fixed at creation (core/rate.h) and the rate code it
 // names is reported on an output port. The host connects buffers to ports
-// (lv2/ports.h) whenever it likes, often before every run; each run reads
+// (lv2/Lv2Ports.h) whenever it likes, often before every run; each run reads
 // the five knob ports as they are (the processing copes with any float, as
 // the VST 2 edition does) and processes the block.
 //

@@ -13,7 +13,7 @@
 #include "core/TremoloPanner.h"
 #include "core/factory_bank.h"
 #include "core/parameters.h"
-#include "lv2/uris.h"
+#include "lv2/Lv2Uris.h"
 #include "tests/lv2/Command.h"
 #include "tests/lv2/Triples.h"
 #include "tests/render/AudioFixtures.h"

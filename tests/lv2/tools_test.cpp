@@ -13,8 +13,8 @@
 
 #include "core/factory_bank.h"
 #include "core/parameters.h"
-#include "lv2/ports.h"
-#include "lv2/uris.h"
+#include "lv2/Lv2Ports.h"
+#include "lv2/Lv2Uris.h"
 #include "tests/lv2/Command.h"
 #include "tests/render/AudioFixtures.h"
 

@@ -1,14 +1,15 @@
 #include "tests/x11/ReferenceFace.h"
 
-#include "controls/KnobDelegate10.h"
-#include "controls/ValueReadout.h"
-#include "editor/VossenUiView10.h"
-#include "editor/VstEditedEffect.h"
-#include "engine/VstXSynth.h"
-#include "toolkit/offscreen.h"
-#include "toolkit/toolkit.h"
+#include "face/controls/KnobDelegate10.h"
+#include "face/controls/ValueReadout.h"
+#include "face/VossenUiView10.h"
+#include "vst2/VstEditedEffect.h"
+#include "vst2/VstXSynth.h"
+#include "face/toolkit/offscreen.h"
+#include "face/toolkit/toolkit.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -33,6 +34,12 @@ cairo_surface_t* renderReferenceFace(const std::array<float, 6>& parameters, dou
     cairo_surface_t* pixels = tk::renderView(*face, scale);
     face->setEffect(nullptr);
     return pixels;
+}
+
+float shownRateCode(AEffect* effect) {
+    char text[256] = "";
+    effect->dispatcher(effect, effGetParamDisplay, 5, 0, text, 0.0f);
+    return std::strtof(text, nullptr);
 }
 
 PixelBox readoutStrip(int parameter, int scale) {

@@ -5,13 +5,13 @@
 // kept above the others, that the window manager's close button closes.
 #include <gtest/gtest.h>
 
-#include "editor/vseditor10.h"
-#include "engine/VstXSynth.h"
+#include "vst2/vseditor10.h"
+#include "vst2/VstXSynth.h"
 #include "tests/x11/Pixels.h"
 #include "tests/x11/ReferenceFace.h"
 #include "tests/x11/SharedXServer.h"
-#include "toolkit/backend.h"
-#include "toolkit/toolkit.h"
+#include "face/toolkit/backend.h"
+#include "face/toolkit/toolkit.h"
 #include "tools/preview/EditorHost.h"
 
 #include <X11/Xatom.h>
@@ -156,7 +156,8 @@ TEST_F(FloatingWindowTest, FixedSizeAboveOthersAndTheCloseButtonClosesIt) {
 
     // What was on screen is the face of the effect's values.
     std::array<float, 6> values{};
-    for (int i = 0; i < 6; ++i) values[i] = host->parameter(i);
+    for (int i = 0; i < 5; ++i) values[i] = host->parameter(i);
+    values[5] = shownRateCode(host->effect());
     cairo_surface_t* shot = readPNG(path);
     cairo_surface_t* reference = renderReferenceFace(values);
     ASSERT_TRUE(shot && reference);
