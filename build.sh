@@ -5,20 +5,30 @@
 #                     (release, AddressSanitizer+UBSan and ThreadSanitizer builds)
 #   ./build.sh install  build, then copy each edition where its hosts look for a
 #                     user's plug-ins: ~/.lv2/Pulsewane.lv2, ~/.vst/Pulsewane.vst,
-#                     ~/.clap/Pulsewane.clap (PREFIX=DIR puts them under DIR instead of ~)
+#                     ~/.clap/Pulsewane.clap, ~/.vst3/Pulsewane.vst3 (PREFIX=DIR puts
+#                     them under DIR instead of ~)
 # and, for developers, ./build.sh bench (the benchmarks of the release build,
 # and the LV2 edition beside Debian's LV2 tremolos through lv2bench).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(
-  cmake g++ make pkg-config binutils file
+# What building needs (./build.sh install installs only these).
+BUILD_PACKAGES=(
+  cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libx11-dev libsndfile1-dev fonts-dejavu-core
+  lv2-dev liblilv-dev
+)
+
+# And what the tests and the demo run: the X server and its tools, the hosts,
+# the fuzzers' compiler, LV2's own tools.
+PACKAGES=(
+  "${BUILD_PACKAGES[@]}"
+  binutils file
   xvfb xdotool x11-apps x11-utils imagemagick
   ardour qtractor
   clang libclang-rt-14-dev
-  lv2-dev liblilv-dev lilv-utils sordi serdi
+  lilv-utils sordi serdi
 )
 
 # Only ./build.sh bench needs these: the LV2 tremolos lv2bench compares with.
@@ -75,7 +85,7 @@ case "$cmd" in
     echo "All test configurations passed."
     ;;
   install)
-    install_missing
+    install_missing "${BUILD_PACKAGES[@]}"
     build build
     cmake --install build --prefix "${PREFIX:-$HOME}"
     ;;

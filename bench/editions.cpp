@@ -12,6 +12,10 @@ namespace {
 
 // ------------------------------------------------------------------ VST 2
 
+// The VST 2 edition's parameter 5, the sample-rate code (vst2/VstParameters.h),
+// which takes the raw codes 7 to 10.
+constexpr int32_t kRateCodeParameter = 5;
+
 intptr_t vst2Host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
     return opcode == audioMasterVersion ? 2400 : 0;
 }
@@ -57,7 +61,7 @@ public:
         effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, float(kBenchSampleRate));
         effect->dispatcher(effect, effSetBlockSize, 0, 4096, nullptr, 0.0f);
         effect->dispatcher(effect, effSetProgram, 0, program, nullptr, 0.0f);
-        effect->setParameter(effect, kSampleRate, 8.0f);  // the code of 48 kHz
+        effect->setParameter(effect, kRateCodeParameter, 8.0f);  // the code of 48 kHz
         effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
         effect->dispatcher(effect, effStartProcess, 0, 0, nullptr, 0.0f);
         return std::make_unique<Vst2Instance>(effect);

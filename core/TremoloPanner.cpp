@@ -38,6 +38,14 @@ float TremoloPanner::value(int32_t index) const {
     }
 }
 
+double TremoloPanner::speedInHertz(int32_t parameter, float speed, float rateFactor,
+                                   double sampleRate) {
+    // The processing's steps per sample: (speed x 10) x factor, in floats.
+    float increment = (speed * 10.0f) * rateFactor;
+    double length = parameter == kTremoloSpeed ? kTremoloTableSize : kPannerTableSize;
+    return static_cast<double>(increment) * sampleRate / length;
+}
+
 void TremoloPanner::placeOscillators(float tremoloPhase, float pannerPhase) {
     tremolo.place(tremoloPhase);
     panner.place(pannerPhase);

@@ -1,6 +1,6 @@
 // The processing cut into blocks of every size from 1 to 4096 frames, and
 // into blocks of changing sizes with new values before each, against the
-// written steps one sample at a time (tests/engine/reference_process.h) on a
+// written steps one sample at a time (tests/core/reference_process.h) on a
 // table filled here by the original rule: the same bits, the same
 // oscillator state, at both vector widths. The blocks are exactly as long
 // as they say, so that a read past one shows under AddressSanitizer, the
@@ -24,8 +24,8 @@
 #include "core/factory_bank.h"
 #include "core/parameters.h"
 #include "core/rate.h"
-#include "tests/engine/lanes_fixture.h"
-#include "tests/engine/reference_process.h"
+#include "tests/core/lanes_fixture.h"
+#include "tests/core/reference_process.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST_P(AtEachWidth, BlocksCutAtEveryChangeGiveTheWrittenSteps) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Core, AtEachWidth, testing::Values(4, 8), lanesName);
+// At both widths through the instantiation in process_test.cpp.
 
 TEST(SineTable, IsTheOriginalTableEntryForEntry) {
     TremoloPanner sound;

@@ -13,6 +13,7 @@
 
 #include "core/factory_bank.h"
 #include "core/parameters.h"
+#include "core/rate.h"
 #include "lv2/Lv2Ports.h"
 #include "lv2/Lv2Uris.h"
 #include "tests/lv2/Command.h"
@@ -168,7 +169,7 @@ TEST(Lilv, Lv2infoListsThePortsThePresetsAndTheUi) {
     }
     auto& rate = info.ports[kPortRateCode];
     EXPECT_EQ(rate["Symbol"], "rate_code");
-    EXPECT_EQ(rate["Name"], parameterInfo(kSampleRate)->name);
+    EXPECT_EQ(rate["Name"], rateCodeInfo().name);
 
     std::set<std::string> programs;
     for (const FactoryProgram& program : kFactoryPrograms) programs.insert(program.name);
