@@ -170,5 +170,5 @@ void RatioReport::Finalize() {
                      later / 1e3, resident / 1024, heap / 1024);
     }
     std::fprintf(out, "(memory: over 64 instances past the first, each run one block; "
-                      "VST 3: no edition yet)\n");
+                      "VST 3: not measured yet)\n");
 }

@@ -4,9 +4,10 @@
 // instantiate, CLAP clap_entry, create, init and activate), so that what is
 // timed is what a host pays, glue included.
 //
-// A VST 3 edition does not exist yet; when it does, it gets its kind here
-// (createInstance, initialize, setupProcessing, setActive) and a row in
-// editions.cpp, and every benchmark of engine_bench.cpp takes it up.
+// The VST 3 edition (vst3/) is not measured here yet: it gets its kind here
+// (its factory's createInstance, then initialize, setupProcessing and
+// setActive) and a row in editions.cpp, and every benchmark of
+// engine_bench.cpp takes it up.
 #pragma once
 
 #include <cstdint>
