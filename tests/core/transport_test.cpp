@@ -1,0 +1,256 @@
+// The transport follower: each frame's song position from a host's reports,
+// the same whatever the block boundaries, through locates, loops, stops,
+// tempo changes and nonsense.
+#include "core/TransportFollower.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+HostTransport rollingAt(double quarters, double tempo) {
+    return HostTransport{true, true, quarters, true, tempo};
+}
+
+HostTransport stoppedWith(double tempo) { return HostTransport{false, false, 0.0, true, tempo}; }
+
+// A host's song: what it knows at each frame, as a piecewise tempo map with
+// a start, a tempo change, a loop jump, a stop, a tempo change while
+// stopped and a restart elsewhere. A host reports this at every block start
+// and, at the frames where something happens, in the block.
+struct Song {
+    struct Event {
+        int64_t frame;
+        bool rolling;
+        double quarters;  // at the event's frame
+        double tempo;
+    };
+    std::vector<Event> events = {
+        {0, false, 0.0, 0.0},         // stopped, no tempo yet
+        {1000, true, 0.0, 600.0},     // rolls from the song's start
+        {9000, true, 0.0, 450.0},     // a tempo change (its position filled in below)
+        {15000, true, 2.0, 450.0},    // a loop jump back to quarter 2
+        {21000, false, 0.0, 450.0},   // stops
+        {24000, false, 0.0, 300.0},   // a tempo change while stopped
+        {26000, true, 1.5, 300.0},    // rolls again from elsewhere
+    };
+    static constexpr int64_t kFrames = 30000;
+    static constexpr double kFramesPerMinute = 60.0 * 48000.0;
+
+    Song() { events[2].quarters = 8000 * 600.0 / kFramesPerMinute; }
+
+    const Event& eventAt(int64_t frame) const {
+        const Event* last = &events[0];
+        for (const Event& e : events)
+            if (e.frame <= frame) last = &e;
+        return *last;
+    }
+    double position(int64_t frame) const {
+        const Event& e = eventAt(frame);
+        return e.quarters + double(frame - e.frame) * e.tempo / kFramesPerMinute;
+    }
+    HostTransport report(int64_t frame) const {
+        const Event& e = eventAt(frame);
+        HostTransport t;
+        t.rolling = e.rolling;
+        t.hasPosition = e.rolling;
+        // As a CLAP host has it: in fixed point, 2^31 to a quarter note.
+        t.quarters = e.rolling ? std::round(position(frame) * 0x1p31) * 0x1p-31 : 0.0;
+        t.hasTempo = e.tempo > 0.0;
+        t.tempo = e.tempo;
+        return t;
+    }
+};
+
+// Every frame's song position, rendered in blocks of `block` frames, the host
+// reporting at each block start (when `atBlockStarts`) and at each event.
+std::vector<double> follow(const Song& song, int32_t block, bool atBlockStarts) {
+    TransportFollower follower;
+    std::vector<double> out;
+    out.reserve(Song::kFrames);
+    size_t next = 0;
+    for (int64_t start = 0; start < Song::kFrames; start += block) {
+        const int64_t end = std::min<int64_t>(start + block, Song::kFrames);
+        if (atBlockStarts) follower.take(song.report(start));
+        int64_t at = start;
+        while (at < end) {
+            while (next < song.events.size() && song.events[next].frame < at) ++next;
+            int64_t until = end;
+            if (next < song.events.size() && song.events[next].frame < end) {
+                if (song.events[next].frame == at) {
+                    follower.take(song.report(at));
+                    ++next;
+                    continue;
+                }
+                until = song.events[next].frame;
+            }
+            for (int64_t i = at; i < until; ++i)
+                out.push_back(follower.clock().quartersAt(int32_t(i - at)));
+            follower.advance(int32_t(until - at));
+            at = until;
+        }
+    }
+    return out;
+}
+
+TEST(TransportFollower, EveryBlockSizeGivesTheUnsplitPositionsToTheBit) {
+    const Song song;
+    const std::vector<double> whole = follow(song, Song::kFrames, false);
+    ASSERT_EQ(whole.size(), size_t(Song::kFrames));
+    // The song as followed: the start, the loop and the restart are the
+    // host's positions exactly, and the stop runs on at the tempo.
+    EXPECT_EQ(whole[1000], 0.0);
+    EXPECT_EQ(whole[15000], 2.0);
+    EXPECT_EQ(whole[26000], 1.5);
+    EXPECT_NEAR(whole[20999], song.position(20999), 1e-12);
+    EXPECT_NEAR(whole[23999], song.position(20999) + 3000 * 450.0 / Song::kFramesPerMinute, 1e-9);
+    for (int32_t block = 1; block <= 4096; ++block) {
+        const std::vector<double> split = follow(song, block, true);
+        ASSERT_EQ(std::memcmp(split.data(), whole.data(), whole.size() * sizeof(double)), 0)
+            << "block " << block;
+    }
+}
+
+TEST(TransportFollower, ALocateTakesTheNewPositionAsItIs) {
+    TransportFollower f;
+    f.take(rollingAt(0.0, 120.0));
+    f.advance(5000);
+    f.take(rollingAt(16.0, 120.0));
+    EXPECT_TRUE(f.locked());
+    EXPECT_EQ(f.clock().quartersAt(0), 16.0);
+    EXPECT_EQ(f.clock().quartersAt(24000), 17.0);
+    // A locate backwards likewise, into the pre-roll.
+    f.advance(700);
+    f.take(rollingAt(-0.5, 120.0));
+    EXPECT_EQ(f.clock().quartersAt(0), -0.5);
+    EXPECT_EQ(f.clock().quartersAt(12000), 0.0);
+}
+
+TEST(TransportFollower, ALoopRepeatsTheFirstPassesPositionsToTheBit) {
+    TransportFollower f;
+    f.take(rollingAt(0.0, 120.0));
+    std::vector<double> first, second;
+    for (int i = 0; i < 72000; ++i) first.push_back(f.clock().quartersAt(i));
+    f.advance(96000);  // to quarter 4, the loop's end
+    f.take(rollingAt(1.0, 120.0));
+    for (int i = 0; i < 48000; ++i) second.push_back(f.clock().quartersAt(i));
+    EXPECT_EQ(std::memcmp(second.data(), first.data() + 24000, second.size() * sizeof(double)), 0);
+}
+
+TEST(TransportFollower, StoppedItRunsOnFromWhereItIsAndLocksWhenRollingAgain) {
+    TransportFollower f;
+    f.take(rollingAt(8.0, 90.0));
+    f.advance(32000);
+    const double here = f.clock().quartersAt(0);
+    EXPECT_EQ(here, 9.0);
+    f.take(HostTransport{false, true, 3.0, true, 90.0});  // a stopped host's position is not followed
+    EXPECT_FALSE(f.locked());
+    EXPECT_EQ(f.clock().quartersAt(0), here);
+    EXPECT_EQ(f.clock().quartersAt(32000), 10.0);
+    f.advance(16000);
+    // A tempo while stopped: on from the same place at the new rate.
+    f.take(stoppedWith(180.0));
+    EXPECT_NEAR(f.clock().quartersAt(0), 9.5, 1e-12);
+    EXPECT_NEAR(f.clock().quartersAt(16000), 10.5, 1e-12);
+    EXPECT_EQ(f.tempo(), 180.0);
+    f.advance(100);
+    f.take(rollingAt(3.0, 180.0));
+    EXPECT_TRUE(f.locked());
+    EXPECT_EQ(f.clock().quartersAt(0), 3.0);
+}
+
+TEST(TransportFollower, WithoutATempoEverItRunsAt120) {
+    TransportFollower f;
+    EXPECT_EQ(f.tempo(), 120.0);
+    EXPECT_EQ(f.clock().quartersAt(24000), 1.0);
+    // Rolling with neither a position nor a tempo (jalv without a timebase
+    // master) runs on too.
+    f.advance(48000);
+    f.take(HostTransport{true, false, 0.0, false, 0.0});
+    EXPECT_FALSE(f.locked());
+    EXPECT_EQ(f.clock().quartersAt(0), 2.0);
+    // A position without a tempo locks at the tempo in use.
+    f.take(HostTransport{true, true, 5.0, false, 0.0});
+    EXPECT_TRUE(f.locked());
+    EXPECT_EQ(f.clock().quartersAt(24000), 6.0);
+}
+
+TEST(TransportFollower, ATempoChangeInsideABlockChangesTheRateFromItsFrame) {
+    TransportFollower f;
+    f.take(rollingAt(0.0, 120.0));
+    f.advance(100);
+    f.take(rollingAt(100.0 / 24000.0, 60.0));
+    EXPECT_EQ(f.clock().tempo, 60.0);
+    EXPECT_NEAR(f.clock().quartersAt(48000) - f.clock().quartersAt(0), 1.0, 1e-12);
+}
+
+TEST(TransportFollower, AReportWithinHalfAFrameOfThePredictionChangesNothing) {
+    const double frame = 120.0 / (60.0 * 48000.0);
+    for (const auto& [offFrames, moves] :
+         std::vector<std::pair<double, bool>>{{0.0, false}, {0.4, false}, {-0.4, false},
+                                              {0.6, true}, {-0.6, true}, {1000.0, true}}) {
+        TransportFollower f;
+        f.take(rollingAt(2.0, 120.0));
+        f.advance(333);
+        const SongClock before = f.clock();
+        const double reported = before.quartersAt(0) + offFrames * frame;
+        f.take(rollingAt(reported, 120.0));
+        if (moves)
+            EXPECT_EQ(f.clock().quartersAt(0), reported) << offFrames;
+        else
+            EXPECT_EQ(std::memcmp(&f.clock(), &before, sizeof before), 0) << offFrames;
+    }
+}
+
+TEST(TransportFollower, NonsenseFromTheHostIsIgnoredAndTheLastGoodValueStays) {
+    for (double tempo : {0.0, -1.0, -120.0, kNaN, kInf, -kInf, 999.001, 1000.0, 1e300}) {
+        TransportFollower f;
+        f.take(rollingAt(4.0, 100.0));
+        f.advance(480);
+        const double here = f.clock().quartersAt(0);
+        f.take(rollingAt(here, tempo));
+        EXPECT_EQ(f.tempo(), 100.0) << tempo;
+        EXPECT_EQ(f.clock().quartersAt(0), here) << tempo;
+        f.take(stoppedWith(tempo));
+        EXPECT_EQ(f.tempo(), 100.0) << tempo;
+    }
+    for (double quarters : {kNaN, kInf, -kInf, 1.5e9, -1e300}) {
+        TransportFollower f;
+        f.take(rollingAt(4.0, 100.0));
+        f.advance(480);
+        const double here = f.clock().quartersAt(0);
+        f.take(rollingAt(quarters, 100.0));
+        EXPECT_FALSE(f.locked()) << quarters;
+        EXPECT_EQ(f.clock().quartersAt(0), here) << quarters;
+        EXPECT_TRUE(std::isfinite(f.clock().quartersAt(4096)));
+    }
+    TransportFollower f;
+    f.take(rollingAt(0.0, 999.0));
+    EXPECT_EQ(f.tempo(), 999.0);
+    f.setSampleRate(0.0);
+    f.setSampleRate(-48000.0);
+    f.setSampleRate(kNaN);
+    f.setSampleRate(kInf);
+    EXPECT_EQ(f.clock().framesPerMinute, 60.0 * 48000.0);
+}
+
+TEST(TransportFollower, ANewSampleRateKeepsTheSongPosition) {
+    TransportFollower f;
+    f.take(rollingAt(3.0, 120.0));
+    f.advance(12000);
+    f.setSampleRate(96000.0);
+    EXPECT_EQ(f.clock().quartersAt(0), 3.5);
+    EXPECT_EQ(f.clock().quartersAt(48000), 4.5);
+    f.take(rollingAt(4.5, 120.0));  // predicted: nothing moves
+    f.advance(48000);
+    EXPECT_EQ(f.clock().quartersAt(0), 5.5);
+}
+
+}  // namespace
