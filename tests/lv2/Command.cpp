@@ -59,12 +59,15 @@ CommandResult runCommand(const std::vector<std::string>& args,
         return result;
     }
     result.started = true;
-    drainPipes(outPipe[0], &result.out, errPipe[0], &result.err);
+    bool drained = drainPipes(outPipe[0], &result.out, errPipe[0], &result.err);
     close(outPipe[0]);
     close(errPipe[0]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    // A command that outlives the deadline is killed, and its stderr says so.
+    auto deadline = testsupport::Clock::now() + (drained ? testsupport::kChildDeadline
+                                                         : std::chrono::seconds(0));
+    if (!testsupport::waitUntil(pid, status, deadline) || !drained)
+        result.err += "\n[test] " + args[0] + " did not end within the deadline; killed\n";
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }

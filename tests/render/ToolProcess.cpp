@@ -49,10 +49,13 @@ pid_t spawnTool(const std::vector<std::string>& args, int outFd, int errFd, int 
 }
 
 
-void collectStatus(pid_t pid, ToolResult& result) {
+// A tool that outlives the deadline is killed, and its stderr says so.
+void collectStatus(pid_t pid, ToolResult& result, bool drained) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    auto deadline = testsupport::Clock::now() + (drained ? testsupport::kChildDeadline
+                                                         : std::chrono::seconds(0));
+    if (!testsupport::waitUntil(pid, status, deadline) || !drained)
+        result.err += "\n[test] " RENDER_TOOL " did not end within the deadline; killed\n";
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 }
@@ -82,10 +85,10 @@ ToolResult runTool(const std::vector<std::string>& args, StderrTo stderrTo) {
     close(errWrite);
 
     ToolResult result;
-    drainPipes(outPipe[0], &result.out, errRead, &result.err);
+    bool drained = drainPipes(outPipe[0], &result.out, errRead, &result.err);
     close(outPipe[0]);
     close(errRead);
-    collectStatus(pid, result);
+    collectStatus(pid, result, drained);
     return result;
 }
 
@@ -102,7 +105,7 @@ RunningTool::~RunningTool() {
     if (pid_ > 0) {
         ::kill(pid_, SIGKILL);
         ToolResult ignored;
-        collectStatus(pid_, ignored);
+        collectStatus(pid_, ignored, true);
     }
     if (errFd_ >= 0) close(errFd_);
 }
@@ -111,10 +114,10 @@ void RunningTool::kill(int signal) { ::kill(pid_, signal); }
 
 ToolResult RunningTool::wait() {
     ToolResult result;
-    drainPipes(-1, nullptr, errFd_, &result.err);
+    bool drained = drainPipes(-1, nullptr, errFd_, &result.err);
     close(errFd_);
     errFd_ = -1;
-    collectStatus(pid_, result);
+    collectStatus(pid_, result, drained);
     pid_ = -1;
     return result;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "tests/support/ChildDeadline.h"
 #include "tests/validator/check.h"
 
 namespace validator {
@@ -29,7 +30,8 @@ std::string findProgram(const char* name) {
 }
 
 // Xvfb picks a free display number itself and writes it to `fd`: no race
-// with other tests starting servers at the same time.
+// with other tests starting servers at the same time. -noreset keeps the
+// server as it is between clients.
 pid_t startServer(const std::string& xvfb, int& number) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
@@ -42,15 +44,14 @@ pid_t startServer(const std::string& xvfb, int& number) {
         dup2(null, 2);
         std::string fd = std::to_string(fds[1]);
         execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-              "-nolisten", "tcp", static_cast<char*>(nullptr));
+              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
     std::string text;
-    char c;
     // Xvfb answers once it accepts connections; a server that fails closes
-    // the pipe.
-    while (read(fds[0], &c, 1) == 1 && c != '\n') text += c;
+    // the pipe, one that hangs is given up on.
+    testsupport::readUntil(fds[0], text, testsupport::Clock::now() + std::chrono::seconds(120), true);
     close(fds[0]);
     number = text.empty() ? -1 : std::atoi(text.c_str());
     return pid;
@@ -74,9 +75,9 @@ void checkEditorX11(Context& context, Result& result) {
     }
     int number = -1;
     pid_t server = startServer(xvfb, number);
-    if (!result.expect(server > 0 && number >= 0, "Xvfb did not start")) {
+    if (!result.expect(server > 0 && number >= 0, "Xvfb did not start within 120 s")) {
         if (server > 0) {
-            kill(server, SIGTERM);
+            kill(server, SIGKILL);
             waitpid(server, nullptr, 0);
         }
         return;
@@ -99,11 +100,13 @@ void checkEditorX11(Context& context, Result& result) {
     }
     close(pipeFds[1]);
     std::string output;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+    auto deadline = testsupport::Clock::now() + testsupport::kChildDeadline;
+    bool drained = testsupport::readUntil(pipeFds[0], output, deadline);
     close(pipeFds[0]);
     int status = 0;
-    waitpid(child, &status, 0);
+    if (!testsupport::waitUntil(child, status, drained ? deadline : testsupport::Clock::now()) || !drained)
+        result.fail("the X11 host process did not end within " +
+                    std::to_string(testsupport::kChildDeadline.count()) + " s; killed");
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
 

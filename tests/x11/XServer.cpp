@@ -1,11 +1,14 @@
 #include "tests/x11/XServer.h"
 
+#include "tests/support/ChildDeadline.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -16,6 +19,7 @@ extern char** environ;
 namespace {
 
 constexpr auto kIdlePeriod = std::chrono::milliseconds(40);
+constexpr auto kStartDeadline = std::chrono::seconds(120);
 
 pid_t spawn(const std::vector<std::string>& argv, posix_spawn_file_actions_t* actions) {
     std::vector<char*> args;
@@ -44,15 +48,17 @@ XServer::XServer(int width, int height) {
         close(fds[0]);
         throw std::runtime_error("cannot start Xvfb (is the xvfb package installed?)");
     }
-    // The server writes its display number once it accepts connections.
+    // The server writes its display number once it accepts connections; one
+    // that fails closes the pipe, one that hangs is given up on.
     std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    bool answered = testsupport::readUntil(fds[0], number, testsupport::Clock::now() + kStartDeadline, true);
     close(fds[0]);
+    while (!number.empty() && number.back() == '\n') number.pop_back();
     if (number.empty()) {
-        kill(pid_, SIGTERM);
+        kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
-        throw std::runtime_error("Xvfb did not start");
+        throw std::runtime_error(answered ? "Xvfb did not start"
+                                          : "Xvfb gave no display number within 120 s");
     }
     display_ = ":" + number;
     setenv("DISPLAY", display_.c_str(), 1);
@@ -69,10 +75,17 @@ int runWhileIdling(const std::vector<std::string>& argv, const std::function<voi
     pid_t pid = spawn(argv, nullptr);
     if (pid < 0) return -1;
     int status = 0;
+    auto deadline = testsupport::Clock::now() + testsupport::kChildDeadline;
     for (;;) {
         pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
         if (done < 0 && errno != EINTR) return -1;
+        if (testsupport::Clock::now() >= deadline) {
+            std::fprintf(stderr, "%s did not end within %lld s; killed\n", argv[0].c_str(),
+                         static_cast<long long>(testsupport::kChildDeadline.count()));
+            testsupport::waitUntil(pid, status, deadline);
+            return -1;
+        }
         idle();
         std::this_thread::sleep_for(kIdlePeriod);
     }

@@ -4,6 +4,7 @@
 // then it ends on its own.
 #include <gtest/gtest.h>
 
+#include "tests/support/ChildDeadline.h"
 #include "tests/x11/SharedXServer.h"
 
 #include <X11/Xlib.h>
@@ -61,15 +62,20 @@ TEST_P(PreviewTest, ShowsTheFaceThenEndsByItself) {
 
     Display* look = XOpenDisplay(nullptr);
     ASSERT_TRUE(look);
-    bool shown = false;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!shown && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        shown = faceSizedWindowShown(look, GetParam().scale);
-    }
-    EXPECT_TRUE(shown);
+    // The preview's two seconds start once it shows the face, which a slow
+    // build may take a while to reach: the deadline is the clock's, the
+    // window is looked for until the preview ends.
+    bool shown = false, ended = false;
     int status = 0;
-    waitpid(pid, &status, 0);
+    auto deadline = testsupport::Clock::now() + std::chrono::seconds(120);
+    while (!ended && testsupport::Clock::now() < deadline) {
+        shown = shown || faceSizedWindowShown(look, GetParam().scale);
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(shown) << "no face-sized window while the preview ran";
+    EXPECT_TRUE(ended) << "the preview did not end within 120 s";
+    if (!ended) testsupport::waitUntil(pid, status, testsupport::Clock::now());
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     XCloseDisplay(look);

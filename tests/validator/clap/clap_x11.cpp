@@ -29,6 +29,7 @@
 #include "tests/validator/memory.h"
 #include "tests/validator/sanitizer_probe.h"
 #include "tests/x11/XServer.h"
+#include "tests/support/ChildDeadline.h"
 
 extern char** environ;
 
@@ -64,11 +65,13 @@ void runChild(ClapContext& context, Result& result, const char* mode) {
     }
     close(fds[1]);
     std::string output;
-    char buffer[512];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, size_t(n));
+    auto deadline = testsupport::Clock::now() + testsupport::kChildDeadline;
+    bool drained = testsupport::readUntil(fds[0], output, deadline);
     close(fds[0]);
     int status = 0;
-    waitpid(child, &status, 0);
+    if (!testsupport::waitUntil(child, status, drained ? deadline : testsupport::Clock::now()) || !drained)
+        result.fail("the X11 host process did not end within " +
+                    std::to_string(testsupport::kChildDeadline.count()) + " s; killed");
     unsetenv("DISPLAY");
 
     std::stringstream lines(output);
