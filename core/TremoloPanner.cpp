@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/note_values.h"
 #include "core/parameters.h"
 
 namespace {
@@ -56,6 +57,15 @@ float TremoloPanner::value(int32_t index) const {
         case kMix: return mix.load(relaxed);
         default: return 0.0f;
     }
+}
+
+void TremoloPanner::setSync(Stage stage, int32_t noteValue) {
+    if (noteValue < 0 || noteValue >= kNumNoteValues) noteValue = kNoteValueFree;
+    (stage == kTremoloStage ? tremoloSync : pannerSync).store(noteValue, relaxed);
+}
+
+int32_t TremoloPanner::sync(Stage stage) const {
+    return (stage == kTremoloStage ? tremoloSync : pannerSync).load(relaxed);
 }
 
 void TremoloPanner::restartOscillators() {

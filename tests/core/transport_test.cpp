@@ -2,6 +2,7 @@
 // the same whatever the block boundaries, through locates, loops, stops,
 // tempo changes and nonsense.
 #include "core/TransportFollower.h"
+#include "song_script.h"
 
 #include <gtest/gtest.h>
 
@@ -21,82 +22,13 @@ HostTransport rollingAt(double quarters, double tempo) {
 
 HostTransport stoppedWith(double tempo) { return HostTransport{false, false, 0.0, true, tempo}; }
 
-// A host's song: what it knows at each frame, as a piecewise tempo map with
-// a start, a tempo change, a loop jump, a stop, a tempo change while
-// stopped and a restart elsewhere. A host reports this at every block start
-// and, at the frames where something happens, in the block.
-struct Song {
-    struct Event {
-        int64_t frame;
-        bool rolling;
-        double quarters;  // at the event's frame
-        double tempo;
-    };
-    std::vector<Event> events = {
-        {0, false, 0.0, 0.0},         // stopped, no tempo yet
-        {1000, true, 0.0, 600.0},     // rolls from the song's start
-        {9000, true, 0.0, 450.0},     // a tempo change (its position filled in below)
-        {15000, true, 2.0, 450.0},    // a loop jump back to quarter 2
-        {21000, false, 0.0, 450.0},   // stops
-        {24000, false, 0.0, 300.0},   // a tempo change while stopped
-        {26000, true, 1.5, 300.0},    // rolls again from elsewhere
-    };
-    static constexpr int64_t kFrames = 30000;
-    static constexpr double kFramesPerMinute = 60.0 * 48000.0;
-
-    Song() { events[2].quarters = 8000 * 600.0 / kFramesPerMinute; }
-
-    const Event& eventAt(int64_t frame) const {
-        const Event* last = &events[0];
-        for (const Event& e : events)
-            if (e.frame <= frame) last = &e;
-        return *last;
-    }
-    double position(int64_t frame) const {
-        const Event& e = eventAt(frame);
-        return e.quarters + double(frame - e.frame) * e.tempo / kFramesPerMinute;
-    }
-    HostTransport report(int64_t frame) const {
-        const Event& e = eventAt(frame);
-        HostTransport t;
-        t.rolling = e.rolling;
-        t.hasPosition = e.rolling;
-        // As a CLAP host has it: in fixed point, 2^31 to a quarter note.
-        t.quarters = e.rolling ? std::round(position(frame) * 0x1p31) * 0x1p-31 : 0.0;
-        t.hasTempo = e.tempo > 0.0;
-        t.tempo = e.tempo;
-        return t;
-    }
-};
-
-// Every frame's song position, rendered in blocks of `block` frames, the host
-// reporting at each block start (when `atBlockStarts`) and at each event.
+// Every frame's song position, played in blocks of `block` frames.
 std::vector<double> follow(const Song& song, int32_t block, bool atBlockStarts) {
-    TransportFollower follower;
     std::vector<double> out;
     out.reserve(Song::kFrames);
-    size_t next = 0;
-    for (int64_t start = 0; start < Song::kFrames; start += block) {
-        const int64_t end = std::min<int64_t>(start + block, Song::kFrames);
-        if (atBlockStarts) follower.take(song.report(start));
-        int64_t at = start;
-        while (at < end) {
-            while (next < song.events.size() && song.events[next].frame < at) ++next;
-            int64_t until = end;
-            if (next < song.events.size() && song.events[next].frame < end) {
-                if (song.events[next].frame == at) {
-                    follower.take(song.report(at));
-                    ++next;
-                    continue;
-                }
-                until = song.events[next].frame;
-            }
-            for (int64_t i = at; i < until; ++i)
-                out.push_back(follower.clock().quartersAt(int32_t(i - at)));
-            follower.advance(int32_t(until - at));
-            at = until;
-        }
-    }
+    playSong(song, block, atBlockStarts, [&](int64_t, int32_t frames, const SongClock& clock) {
+        for (int32_t i = 0; i < frames; ++i) out.push_back(clock.quartersAt(i));
+    });
     return out;
 }
 
