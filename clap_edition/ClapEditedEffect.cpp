@@ -8,7 +8,7 @@
 
 namespace {
 
-bool isKnob(int32_t index) { return index >= 0 && index < static_cast<int32_t>(kClapParamCount); }
+bool isKnob(int32_t index) { return index >= 0 && index < static_cast<int32_t>(kClapKnobCount); }
 
 }  // namespace
 

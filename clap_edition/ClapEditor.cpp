@@ -161,12 +161,12 @@ void ClapEditor::showRate(int32_t code) {
 
 void ClapEditor::showHostChanges() {
     uint32_t changed = plugin.takeHostChanges();
-    for (int32_t i = 0; changed && i < static_cast<int32_t>(kClapParamCount); ++i)
+    for (int32_t i = 0; changed && i < static_cast<int32_t>(kClapKnobCount); ++i)
         if (changed & (1u << i) && mainView) mainView->updateView(i, plugin.sound().value(i));
 }
 
 void ClapEditor::showAllValues() {
     plugin.takeHostChanges();
-    for (int32_t i = 0; mainView && i < static_cast<int32_t>(kClapParamCount); ++i)
+    for (int32_t i = 0; mainView && i < static_cast<int32_t>(kClapKnobCount); ++i)
         mainView->updateView(i, plugin.sound().value(i));
 }

@@ -7,11 +7,13 @@
 #include <cstring>
 
 #include "core/TremoloPanner.h"
+#include "core/note_values.h"
 #include "core/parameters.h"
+#include "core/sync_parameters.h"
 
 namespace {
 
-bool isKnob(int32_t index) { return index >= 0 && index < static_cast<int32_t>(kClapParamCount); }
+bool isKnob(int32_t index) { return index >= 0 && index < static_cast<int32_t>(kClapKnobCount); }
 
 double tableLength(int32_t index) {
     return index == kTremoloSpeed ? TremoloPanner::kTremoloTableSize
@@ -47,11 +49,28 @@ const char* skipSpaces(const char* p) {
 }  // namespace
 
 int32_t knobIndexOfParam(clap_id id) {
-    return id < kClapParamCount ? static_cast<int32_t>(id) : -1;
+    return id < kClapKnobCount ? static_cast<int32_t>(id) : -1;
+}
+
+int32_t syncIndexOfParam(clap_id id) {
+    return id >= kClapFirstSyncId && id < kClapFirstSyncId + kNumSyncParams
+               ? static_cast<int32_t>(id - kClapFirstSyncId)
+               : -1;
 }
 
 bool describeParam(uint32_t index, clap_param_info_t* info) {
     if (!info || index >= kClapParamCount) return false;
+    if (const int32_t sync = syncIndexOfParam(index); sync >= 0) {
+        std::memset(info, 0, sizeof *info);
+        info->id = index;
+        info->flags = CLAP_PARAM_IS_AUTOMATABLE | CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM;
+        info->cookie = nullptr;
+        std::strncpy(info->name, kSyncParameters[sync].name, sizeof info->name - 1);
+        info->min_value = 0.0;
+        info->max_value = kNumNoteValues - 1;
+        info->default_value = kNoteValueFree;
+        return true;
+    }
     const ParameterInfo* table = parameterInfo(static_cast<int32_t>(index));
     std::memset(info, 0, sizeof *info);
     info->id = index;
@@ -71,6 +90,14 @@ double speedInHertz(int32_t index, double value, TextRate rate) {
 }
 
 bool paramValueToText(clap_id id, double value, TextRate rate, char* out, uint32_t capacity) {
+    if (syncIndexOfParam(id) >= 0) {
+        if (!(value >= -0.5 && value < kNumNoteValues - 0.5)) {
+            copyText("", 0, out, capacity);
+            return false;
+        }
+        const char* text = noteValueText(noteValueFromNumber(value));
+        return copyText(text, std::strlen(text), out, capacity);
+    }
     int32_t index = knobIndexOfParam(id);
     if (!isKnob(index) || !std::isfinite(value)) {
         copyText("", 0, out, capacity);
@@ -94,6 +121,22 @@ bool paramValueToText(clap_id id, double value, TextRate rate, char* out, uint32
 }
 
 bool paramTextToValue(clap_id id, const char* text, TextRate rate, double* out) {
+    if (syncIndexOfParam(id) >= 0) {
+        if (!text || !out) return false;
+        int32_t entry = noteValueFromText(text);
+        if (entry < 0) {
+            // The entry's number, as a host that shows the plain value writes it.
+            const char* p = skipSpaces(text);
+            const char* last = p + std::strlen(p);
+            while (last > p && (last[-1] == ' ' || last[-1] == '\t')) --last;
+            int32_t n = -1;
+            auto [end, error] = std::from_chars(p, last, n);
+            if (error != std::errc() || end != last || n < 0 || n >= kNumNoteValues) return false;
+            entry = n;
+        }
+        *out = entry;
+        return true;
+    }
     int32_t index = knobIndexOfParam(id);
     if (!isKnob(index) || !text || !out) return false;
     const char* p = skipSpaces(text);

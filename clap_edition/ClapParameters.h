@@ -1,11 +1,14 @@
-// The five knobs as CLAP parameters: their ids, their info records and the
-// texts a host shows and takes for their values. Pure functions over the
+// The five knobs and the two syncs as CLAP parameters: their ids, their info
+// records and the texts a host shows and takes for their values. Pure functions over the
 // parameter table (core/parameters.h); the instance supplies the rate.
 //
 // A parameter's id is its index in the table (0 tremolo depth, 1 tremolo
 // speed, 2 stereo panner, 3 panner speed, 4 mix), fixed for good: hosts store
-// automation and sessions under it. The VST 2 edition's sample-rate code has
-// no parameter here: the host's rate decides (activate).
+// automation and sessions under it. Ids 5 and 6 are Tremolo Sync and Panner
+// Sync (core/sync_parameters.h), stepped lists of the note values 0 (Free)
+// to 16, shown and taken as their texts ("Free", "1/8 T"; core/note_values.h)
+// or as the entry's number. The VST 2 edition's sample-rate code has no
+// parameter here: the host's rate decides (activate).
 //
 // Texts: depths and mix as percent ("63.5 %"), speeds as the frequency the
 // oscillator runs at, in hertz, at the rate in effect ("4.29 Hz"); written and
@@ -17,10 +20,14 @@
 
 #include "clap/ext.h"
 
-constexpr uint32_t kClapParamCount = 5;
+constexpr uint32_t kClapKnobCount = 5;
+constexpr uint32_t kClapParamCount = 7;
+constexpr clap_id kClapFirstSyncId = 5;
 
-// The table index of a parameter id, or -1 for an id that is none.
+// The table index of a knob's parameter id, or -1 for an id that is none.
 int32_t knobIndexOfParam(clap_id id);
+// The sync (0 tremolo, 1 panner) of a parameter id, or -1 for an id that is none.
+int32_t syncIndexOfParam(clap_id id);
 
 // False for an index past the last parameter.
 bool describeParam(uint32_t index, clap_param_info_t* info);

@@ -9,6 +9,8 @@
 #include "clap_edition/ClapPulsewane.h"
 #include "clap_edition/extensions.h"
 #include "core/factory_bank.h"
+#include "core/note_values.h"
+#include "core/sync_parameters.h"
 
 namespace {
 
@@ -46,21 +48,50 @@ bool stateLoad(const clap_plugin_t* plugin, const clap_istream_t* stream) {
 
 const clap_plugin_state_t kStateExtension{stateSave, stateLoad};
 
+namespace {
+
+// The fields both versions share: mark, version, values, program.
+void encodeCommon(const StateRecord& record, uint32_t version, uint8_t* bytes) {
+    std::memcpy(bytes, kMark, 4);
+    putWord(bytes + 4, version);
+    for (int i = 0; i < 5; ++i) putWord(bytes + 8 + 4 * i, std::bit_cast<uint32_t>(record.values[i]));
+    putWord(bytes + 28, static_cast<uint32_t>(record.program));
+}
+
+}  // namespace
+
 std::array<uint8_t, StateRecord::kSize> StateRecord::encode() const {
     std::array<uint8_t, kSize> bytes{};
-    std::memcpy(bytes.data(), kMark, 4);
-    putWord(bytes.data() + 4, kVersion);
-    for (int i = 0; i < 5; ++i) putWord(bytes.data() + 8 + 4 * i, std::bit_cast<uint32_t>(values[i]));
-    putWord(bytes.data() + 28, static_cast<uint32_t>(program));
+    encodeCommon(*this, kVersion, bytes.data());
+    putWord(bytes.data() + 32, static_cast<uint32_t>(syncs[0]));
+    putWord(bytes.data() + 36, static_cast<uint32_t>(syncs[1]));
+    putWord(bytes.data() + 40, fnv1a(bytes.data(), 40));
+    return bytes;
+}
+
+std::array<uint8_t, StateRecord::kVersion1Size> StateRecord::encodeVersion1() const {
+    std::array<uint8_t, kVersion1Size> bytes{};
+    encodeCommon(*this, 1, bytes.data());
     putWord(bytes.data() + 32, fnv1a(bytes.data(), 32));
     return bytes;
 }
 
 std::optional<StateRecord> StateRecord::decode(const uint8_t* bytes, size_t size) {
-    if (!bytes || size != kSize || std::memcmp(bytes, kMark, 4) != 0) return std::nullopt;
-    if (wordAt(bytes + 4) != kVersion) return std::nullopt;
-    if (wordAt(bytes + 32) != fnv1a(bytes, 32)) return std::nullopt;
+    if (!bytes || size < 8 || std::memcmp(bytes, kMark, 4) != 0) return std::nullopt;
+    const uint32_t version = wordAt(bytes + 4);
+    const size_t expected = version == 1 ? kVersion1Size : version == kVersion ? kSize : 0;
+    if (expected == 0 || size != expected) return std::nullopt;
+    const size_t sum = expected - 4;
+    if (wordAt(bytes + sum) != fnv1a(bytes, sum)) return std::nullopt;
     StateRecord record{};
+    record.syncs[0] = record.syncs[1] = kNoteValueFree;
+    if (version == kVersion) {
+        for (int k = 0; k < 2; ++k) {
+            const uint32_t entry = wordAt(bytes + 32 + 4 * k);
+            if (entry >= static_cast<uint32_t>(kNumNoteValues)) return std::nullopt;
+            record.syncs[k] = static_cast<int32_t>(entry);
+        }
+    }
     for (int i = 0; i < 5; ++i) {
         float v = std::bit_cast<float>(wordAt(bytes + 8 + 4 * i));
         if (!(v >= 0.0f && v <= 1.0f)) return std::nullopt;
@@ -87,7 +118,7 @@ bool writeStateRecord(const clap_ostream_t* stream, const StateRecord& record) {
 
 std::optional<StateRecord> readStateRecord(const clap_istream_t* stream) {
     if (!stream || !stream->read) return std::nullopt;
-    // One byte more than a record: a stream that has it is too long.
+    // One byte more than the longest record: a stream that has it is too long.
     uint8_t bytes[StateRecord::kSize + 1];
     uint64_t got = 0;
     while (got < sizeof bytes) {
@@ -102,8 +133,10 @@ std::optional<StateRecord> readStateRecord(const clap_istream_t* stream) {
 
 bool ClapPulsewane::saveState(const clap_ostream_t* stream) const {
     StateRecord record{};
-    for (int32_t i = 0; i < static_cast<int32_t>(kClapParamCount); ++i)
+    for (int32_t i = 0; i < static_cast<int32_t>(kClapKnobCount); ++i)
         record.values[i] = tremoloPanner.value(i);
+    for (int32_t k = 0; k < kNumSyncParams; ++k)
+        record.syncs[k] = tremoloPanner.sync(kSyncParameters[k].stage);
     record.program = program();
     return writeStateRecord(stream, record);
 }
@@ -111,6 +144,6 @@ bool ClapPulsewane::saveState(const clap_ostream_t* stream) const {
 bool ClapPulsewane::loadState(const clap_istream_t* stream) {
     std::optional<StateRecord> record = readStateRecord(stream);
     if (!record) return false;
-    setAllValues(record->values, record->program);
+    setAllValues(record->values, record->syncs, record->program);
     return true;
 }

@@ -1,16 +1,21 @@
 // The instance's state as the host saves it: one small record.
 //
 //   bytes  0..3   "PWST"
-//          4..7   the record's version, 1 (little-endian, as every field)
+//          4..7   the record's version, 2 (little-endian, as every field)
 //          8..27  the five knob values as single-precision bits, in the
 //                 parameter table's order
 //         28..31  the program the last preset load picked, 0..9
-//         32..35  FNV-1a (32 bits) of bytes 0..31
+//         32..35  Tremolo Sync's note value, 0 (Free) to 16
+//         36..39  Panner Sync's note value
+//         40..43  FNV-1a (32 bits) of bytes 0..39
 //
-// A record is taken only whole and exactly so: a stream that ends early or
-// goes on past it, another mark, a later version, a wrong checksum, a value
-// that is no number in 0..1 or a program outside 0..9 is refused, and the
-// instance stays as it was. Streams may move fewer bytes per call than asked
+// Version 1 (the first release's, 36 bytes) is the same without the two
+// note values, its checksum at 32..35 over bytes 0..31; it still loads, both
+// oscillators then Free. A record is taken only whole and exactly so: a
+// stream that ends early or goes on past it, another mark, another version,
+// a wrong checksum, a value that is no number in 0..1, a program outside
+// 0..9 or a note value outside 0..16 is refused, and the instance stays as
+// it was. Streams may move fewer bytes per call than asked
 // (down to one): reading and writing loop.
 #pragma once
 
@@ -21,13 +26,18 @@
 #include "clap/ext.h"
 
 struct StateRecord {
-    static constexpr uint32_t kVersion = 1;
-    static constexpr size_t kSize = 36;
+    static constexpr uint32_t kVersion = 2;
+    static constexpr size_t kSize = 44;
+    static constexpr size_t kVersion1Size = 36;
 
     float values[5];
     int32_t program;
+    int32_t syncs[2];  // note values (core/note_values.h)
 
     std::array<uint8_t, kSize> encode() const;
+    // A version 1 record of the knobs and the program (for tests: what the
+    // first release wrote).
+    std::array<uint8_t, kVersion1Size> encodeVersion1() const;
     // Nothing for any byte string that is not a valid record.
     static std::optional<StateRecord> decode(const uint8_t* bytes, size_t size);
 };
