@@ -13,6 +13,10 @@ constexpr double kLargestQuarters = 1e9;
 // time:barBeat) lands a few thousandths of a frame off the frame it means.
 constexpr double kSnapFrames = 0.05;
 
+// How far a rounded position may lie from where the host's frame count puts
+// it for the frame count to be believed: a few of Ardour's ticks.
+constexpr double kRoundedQuarters = 4.0 / 1920.0;
+
 bool usableTempo(double tempo) {
     return tempo > 0.0 && tempo <= TransportFollower::kMaximumTempo;  // false for NaN
 }
@@ -44,15 +48,38 @@ void TransportFollower::take(const HostTransport& report) {
     const bool positioned = report.hasPosition && usablePosition(report.quarters);
 
     if (report.rolling && positioned) {
-        const double predicted = songClock.quartersAt(0);
-        const double halfFrame = 0.5 * oldTempo / songClock.framesPerMinute;
-        const bool predictedAlready = isLocked && newTempo == oldTempo &&
-                                      std::fabs(report.quarters - predicted) <= halfFrame;
-        if (!predictedAlready) anchorAt(report.quarters, newTempo, true);
+        const bool sameCourse = isLocked && newTempo == oldTempo;
+        if (sameCourse && report.hasFrame && anchorHasHostFrame) {
+            const int64_t predictedFrame = anchorHostFrame + songClock.framesSinceAnchor;
+            if (report.frame != predictedFrame) {
+                // A jump by frames: where the tempo puts the host's frame,
+                // in whole frames from the anchor, if the position agrees.
+                SongClock there = songClock;
+                there.framesSinceAnchor = report.frame - anchorHostFrame;
+                if (std::fabs(there.quartersAt(0) - report.quarters) <= kRoundedQuarters) {
+                    songClock.anchorFrames = songClock.anchorFrames + static_cast<double>(there.framesSinceAnchor);
+                    songClock.framesSinceAnchor = 0;
+                } else {
+                    anchorAt(report.quarters, newTempo, true);
+                }
+                anchorHostFrame = report.frame;
+            }
+        } else {
+            const double predicted = songClock.quartersAt(0);
+            const double halfFrame = 0.5 * oldTempo / songClock.framesPerMinute;
+            const bool predictedAlready =
+                sameCourse && !report.hasFrame && std::fabs(report.quarters - predicted) <= halfFrame;
+            if (!predictedAlready) {
+                anchorAt(report.quarters, newTempo, true);
+                anchorHasHostFrame = report.hasFrame;
+                anchorHostFrame = report.frame;
+            }
+        }
         isLocked = true;
     } else {
         if (newTempo != oldTempo) anchorAt(songClock.quartersAt(0), newTempo, false);
         isLocked = false;
+        anchorHasHostFrame = false;
     }
     sharedTempo.store(songClock.tempo, std::memory_order_relaxed);
 }

@@ -3,11 +3,17 @@
 // ProcessContext, each turned into a `HostTransport` by its edition).
 //
 // While the transport rolls with a musical position, the clock is locked to
-// the song: a report whose position the clock already predicts (within half
-// a frame) and whose tempo is the one in use changes nothing, so hosts that
-// report at every block start give the same frames whatever their block
-// size; any other report (a locate, a loop jump, a new tempo, the start of
-// rolling) moves the anchor to the reported position. While the transport
+// the song: a report that goes on from the last at the tempo in use changes
+// nothing, so hosts that report at every block start give the same frames
+// whatever their block size; any other report (a locate, a loop jump, a new
+// tempo, the start of rolling) moves the anchor to the reported position.
+// "Goes on" is told by the host's frame count where the report has one (its
+// frame is the one the clock predicts), else by the position (within half a
+// frame of the prediction). Ardour rounds its positions to its ticks (1/1920
+// beat, 12.5 frames at 120 BPM) and counts frames exactly: its frame count
+// keeps the clock on its exact course, and a jump by frames within one tempo
+// (a loop, a locate) lands where the tempo says, when the rounded position
+// agrees to within a few ticks. While the transport
 // is stopped, or reports no position, the clock runs on from where it is at
 // the last good tempo (120 BPM until a host reports one) and locks again
 // when the transport rolls. Values that make no sense (a tempo that is not
@@ -29,6 +35,10 @@ struct HostTransport {
     double quarters = 0.0;  // the song position of the report's frame, in quarter notes
     bool hasTempo = false;
     double tempo = 0.0;  // quarter notes per minute
+    // The host's own count of the transport's frames at the report's frame
+    // (LV2's time:frame), where it gives one.
+    bool hasFrame = false;
+    int64_t frame = 0;
 };
 
 class TransportFollower {
@@ -64,5 +74,8 @@ private:
 
     SongClock songClock;
     bool isLocked = false;
+    // The host's frame count at the anchor, where its reports have one.
+    bool anchorHasHostFrame = false;
+    int64_t anchorHostFrame = 0;
     std::atomic<double> sharedTempo{kDefaultTempo};
 };

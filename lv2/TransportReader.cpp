@@ -30,6 +30,7 @@ TransportReader::TransportReader(const LV2_Feature* const* features) {
     urid.atomBool = m(LV2_ATOM__Bool);
     urid.atomFrameTime = m(LV2_ATOM__frameTime);
     urid.position = m(LV2_TIME__Position);
+    urid.frame = m(LV2_TIME__frame);
     urid.speed = m(LV2_TIME__speed);
     urid.bar = m(LV2_TIME__bar);
     urid.barBeat = m(LV2_TIME__barBeat);
@@ -76,6 +77,8 @@ bool TransportReader::read(const LV2_Atom& atom, HostTransport& report) {
     };
 
     bool hasSpeed = false, hasBar = false, hasBarBeat = false, hasBeat = false, hasTempo = false;
+    bool hasFrame = false;
+    int64_t frame = 0;
     double speed = 0.0, bar = 0.0, barBeat = 0.0, beat = 0.0, tempo = 0.0;
     double unit = beatUnit, perBar = beatsPerBar;
     // The properties, each a key, a context and an atom, padded to 8 bytes,
@@ -87,6 +90,11 @@ bool TransportReader::read(const LV2_Atom& atom, HostTransport& report) {
         const uint64_t valueSize = property->value.size;
         if (valueSize > static_cast<uint64_t>(end - at) - sizeof(LV2_Atom_Property_Body)) break;
         const LV2_URID key = property->key;
+        // The frame count whole, as the host counts it.
+        if (key == urid.frame && property->value.type == urid.atomLong && valueSize >= sizeof(int64_t)) {
+            std::memcpy(&frame, &property->value + 1, sizeof frame);
+            hasFrame = true;
+        }
         double x = 0.0;
         if (number(property->value, x)) {
             if (key == urid.speed) hasSpeed = true, speed = x;
@@ -119,5 +127,7 @@ bool TransportReader::read(const LV2_Atom& atom, HostTransport& report) {
         report.hasTempo = true;
         report.tempo = tempo * quartersPerBeat;
     }
+    report.hasFrame = hasFrame;
+    report.frame = frame;
     return true;
 }

@@ -8,7 +8,9 @@
 // and turned into quarter notes from song position 0 as if the meter of the
 // report had held since then (the song position a meter change leaves
 // behind is not in an LV2 position). time:beatsPerMinute counts the meter's
-// beats too. A report may leave fields out: the meter and the rolling state
+// beats too. time:frame, the host's count of the transport's frames, tells
+// a report that goes on from the last from a jump (Ardour rounds bar and
+// barBeat to its ticks but counts frames exactly). A report may leave fields out: the meter and the rolling state
 // of the last report that had them stay. Every atom is read only after its
 // type and size are checked; nothing in a malformed sequence is followed
 // beyond the sizes it states.
@@ -44,7 +46,7 @@ private:
     bool mapped = false;
     struct {
         LV2_URID atomObject, atomBlank, atomLong, atomInt, atomFloat, atomDouble, atomBool;
-        LV2_URID atomFrameTime, position, speed, bar, barBeat, beat, beatUnit, beatsPerBar,
+        LV2_URID atomFrameTime, position, frame, speed, bar, barBeat, beat, beatUnit, beatsPerBar,
             beatsPerMinute;
     } urid{};
     // The last report's meter and rolling state, for reports that leave them out.

@@ -173,6 +173,47 @@ TEST(TransportFollower, NonsenseFromTheHostIsIgnoredAndTheLastGoodValueStays) {
     EXPECT_EQ(f.clock().framesPerMinute, 60.0 * 48000.0);
 }
 
+// As Ardour reports: the position rounded to its ticks (1/1920 beat), the
+// frame count exact.
+HostTransport ardourAt(int64_t frame, double quarters, double tempo) {
+    HostTransport t = rollingAt(std::round(quarters * 1920.0) / 1920.0, tempo);
+    t.hasFrame = true;
+    t.frame = frame;
+    return t;
+}
+
+TEST(TransportFollower, AHostsFrameCountKeepsTheCourseThroughRoundedPositions) {
+    TransportFollower exact, rounded;
+    exact.take(rollingAt(3.0, 120.0));
+    std::vector<double> a, b;
+    const int64_t start = 1000000;  // the host's frame count where the song is at quarter 3
+    for (int64_t at = 0; at < 200000; at += 1024) {
+        rounded.take(ardourAt(start + at, 3.0 + double(at) / 24000.0 + 0.00013, 120.0));
+        for (int i = 0; i < 1024; ++i) {
+            a.push_back(exact.clock().quartersAt(i));
+            b.push_back(rounded.clock().quartersAt(i));
+        }
+        exact.advance(1024);
+        rounded.advance(1024);
+    }
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
+    // A loop back by frames within the tempo: the very positions of the
+    // first pass, whatever the rounding of the reported one.
+    rounded.take(ardourAt(start + 24000, 4.0 + 0.0009, 120.0));
+    EXPECT_EQ(rounded.clock().quartersAt(0), 4.0);
+    EXPECT_EQ(rounded.clock().quartersAt(1234), a[24000 + 1234]);
+    // A jump whose reported position the frame count does not explain (a
+    // tempo map edit, a host that counts frames its own way) takes the position.
+    rounded.advance(100);
+    rounded.take(ardourAt(start + 96000, 40.0, 120.0));
+    EXPECT_EQ(rounded.clock().quartersAt(0), 40.0);
+    // Stopped and rolling again: the report's own position, its frame anew.
+    rounded.take(HostTransport{false, false, 0.0, true, 120.0, true, start});
+    rounded.advance(5000);
+    rounded.take(ardourAt(start + 7, 2.0, 120.0));
+    EXPECT_EQ(rounded.clock().quartersAt(0), 2.0);
+}
+
 TEST(TransportFollower, ANewSampleRateKeepsTheSongPosition) {
     TransportFollower f;
     f.take(rollingAt(3.0, 120.0));

@@ -2,6 +2,7 @@
 
 #include <lv2/time/time.h>
 
+#include <cmath>
 #include <cstring>
 
 UridMap::UridMap() {
@@ -37,6 +38,12 @@ Position Position::rolling(double quarters, float bpm) {
     return p;
 }
 
+Position Position::ardour(int64_t frame, double quarters, float bpm) {
+    Position p = rolling(std::round(quarters * 1920.0) / 1920.0, bpm);
+    p.frame = frame;
+    return p;
+}
+
 Sequence::Sequence(UridMap& uridMap, size_t capacity) : map(uridMap), buffer(capacity / 8 + 1) {
     LV2_URID_Map* m = const_cast<LV2_URID_Map*>(
         static_cast<const LV2_URID_Map*>(uridMap.features()[0]->data));
@@ -54,6 +61,10 @@ void Sequence::add(int64_t at, const Position& p) {
     lv2_atom_forge_frame_time(&forge, at);
     LV2_Atom_Forge_Frame object;
     lv2_atom_forge_object(&forge, &object, 0, map.map(LV2_TIME__Position));
+    if (p.frame) {
+        lv2_atom_forge_key(&forge, map.map(LV2_TIME__frame));
+        lv2_atom_forge_long(&forge, *p.frame);
+    }
     if (p.speed) {
         lv2_atom_forge_key(&forge, map.map(LV2_TIME__speed));
         lv2_atom_forge_float(&forge, *p.speed);

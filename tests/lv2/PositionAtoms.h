@@ -33,6 +33,7 @@ private:
 // Ardour uses (Long bar and frame, Float speed, barBeat, beatsPerBar,
 // beatsPerMinute, Int beatUnit).
 struct Position {
+    std::optional<int64_t> frame;
     std::optional<float> speed;
     std::optional<int64_t> bar;
     std::optional<float> barBeat;
@@ -43,6 +44,9 @@ struct Position {
 
     // What Ardour sends while rolling in 4/4 at `bpm`, at `quarters` into the song.
     static Position rolling(double quarters, float bpm);
+    // The same as Ardour 7.3 really sends it: barBeat rounded to its ticks
+    // (1/1920 beat), and the transport's frame.
+    static Position ardour(int64_t frame, double quarters, float bpm);
 };
 
 // An atom sequence in a buffer of its own, 8-byte aligned, with room for

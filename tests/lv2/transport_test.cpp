@@ -7,6 +7,7 @@
 #include <lv2/time/time.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -132,6 +133,18 @@ TEST_F(Lv2Transport, BlockSizesAndReportFramesChangeNoSample) {
         split.roll(1.25, 133.0f, 60000, block);
         EXPECT_TRUE(split.out == whole.out) << block;
     }
+}
+
+TEST_F(Lv2Transport, ArdoursRoundedPositionsWithItsFrameCountKeepTheExactCourse) {
+    // Positions rounded to Ardour's ticks (up to 6 frames off at 120 BPM)
+    // but frames counted exactly: the very samples of exact positions.
+    Player exact(module, map, float(kQuarter)), ardour(module, map, float(kQuarter));
+    exact.roll(0.0, 120.0f, 4 * 24000, 4 * 24000);
+    for (int64_t at = 0; at < 4 * 24000; at += 1024) {
+        const uint32_t n = uint32_t(std::min<int64_t>(1024, 4 * 24000 - at));
+        ardour.run(n, [&](Sequence& s) { s.add(0, Position::ardour(at, double(at) / 24000.0, 120.0f)); });
+    }
+    EXPECT_TRUE(ardour.out == exact.out);
 }
 
 TEST_F(Lv2Transport, APositionInsideABlockTakesEffectAtItsFrame) {

@@ -49,8 +49,11 @@ bool TransportBuffer::addPosition(int64_t at, const PositionFields& f) {
     if (!lv2_atom_forge_frame_time(&forge, at)) return false;
     LV2_Atom_Forge_Frame object;
     if (!lv2_atom_forge_object(&forge, &object, 0, map.map(LV2_TIME__Position))) return false;
-    const int64_t bar = static_cast<int64_t>(std::floor(f.quarters / 4.0));
-    const double barBeat = f.quarters - 4.0 * static_cast<double>(bar);
+    // A position beyond what a bar count holds (infinity, NaN) goes into
+    // the beat of bar 0 as it is.
+    const bool counted = std::fabs(f.quarters) < 1e15;
+    const int64_t bar = counted ? static_cast<int64_t>(std::floor(f.quarters / 4.0)) : 0;
+    const double barBeat = counted ? f.quarters - 4.0 * static_cast<double>(bar) : f.quarters;
     bool room = true;
     auto key = [&](const char* uri) { room = room && lv2_atom_forge_key(&forge, map.map(uri)); };
     if (f.withSpeed) {
