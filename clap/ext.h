@@ -176,8 +176,21 @@ using clap_window_t = clap_window;
 static_assert(sizeof(clap_window_t) == 16);
 static_assert(offsetof(clap_window_t, x11) == 8);
 
-// Never filled in here (the face does not resize): only its address passes.
-struct clap_gui_resize_hints;
+// How a host may resize an embedded window: along either side, and whether
+// it must keep the ratio width : height (only where both sides resize).
+struct clap_gui_resize_hints {
+    bool can_resize_horizontally;
+    bool can_resize_vertically;
+    bool preserve_aspect_ratio;
+    uint32_t aspect_ratio_width;
+    uint32_t aspect_ratio_height;
+};
+using clap_gui_resize_hints_t = clap_gui_resize_hints;
+static_assert(sizeof(clap_gui_resize_hints_t) == 12);
+static_assert(offsetof(clap_gui_resize_hints_t, can_resize_vertically) == 1);
+static_assert(offsetof(clap_gui_resize_hints_t, preserve_aspect_ratio) == 2);
+static_assert(offsetof(clap_gui_resize_hints_t, aspect_ratio_width) == 4);
+static_assert(offsetof(clap_gui_resize_hints_t, aspect_ratio_height) == 8);
 
 // Sizes are in physical pixels. The order a host uses: is_api_supported,
 // create, set_scale, get_size, set_parent (embedded) or set_transient

@@ -14,13 +14,15 @@ bool isKnob(int32_t index) { return index >= 0 && index < static_cast<int32_t>(k
 
 float ClapEditedEffect::getParameter(int32_t index) {
     if (index == kSampleRate) return static_cast<float>(plugin.rateCode());
-    return isKnob(index) ? plugin.sound().value(index) : 0.0f;
+    // The value the host has, or the one it is handed next: never the value
+    // before the last step of a drag.
+    return isKnob(index) ? plugin.editorValue(index) : 0.0f;
 }
 
 void ClapEditedEffect::setParameter(int32_t index, float value) {
     if (!isKnob(index)) return;
     if (held < 0) {
-        if (std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(plugin.sound().value(index)))
+        if (std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(plugin.editorValue(index)))
             return;
         plugin.editorBeginGesture(index);
         plugin.editorSetValue(index, value);
@@ -36,7 +38,7 @@ void ClapEditedEffect::beginGesture(int32_t index) {
     if (!isKnob(index)) return;
     if (held >= 0) endGesture(held);
     held = index;
-    lastSent = plugin.sound().value(index);
+    lastSent = plugin.editorValue(index);
     plugin.editorBeginGesture(index);
 }
 

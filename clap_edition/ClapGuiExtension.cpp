@@ -57,7 +57,17 @@ bool guiGetSize(const clap_plugin_t* plugin, uint32_t* width, uint32_t* height) 
 }
 
 bool guiCanResize(const clap_plugin_t*) { return false; }
-bool guiResizeHints(const clap_plugin_t*, clap_gui_resize_hints*) { return false; }
+// The face has one size: neither side resizes, so there is no ratio to keep
+// while resizing; the ratio given is the face's own, 253 : 400 at any scale.
+bool guiResizeHints(const clap_plugin_t* plugin, clap_gui_resize_hints* hints) {
+    if (!editorOf(plugin) || !hints) return false;
+    hints->can_resize_horizontally = false;
+    hints->can_resize_vertically = false;
+    hints->preserve_aspect_ratio = false;
+    hints->aspect_ratio_width = ClapEditor::kWidth;
+    hints->aspect_ratio_height = ClapEditor::kHeight;
+    return true;
+}
 bool guiAdjustSize(const clap_plugin_t*, uint32_t*, uint32_t*) { return false; }
 
 bool guiSetSize(const clap_plugin_t* plugin, uint32_t width, uint32_t height) {

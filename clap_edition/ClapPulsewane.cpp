@@ -302,7 +302,7 @@ void ClapPulsewane::applyEvent(const clap_event_header_t* event) {
 
 void ClapPulsewane::takeEdits(const clap_output_events_t* out) {
     Edit edit;
-    while (edits.pop(edit)) {
+    for (; edits.peek(edit); edits.done()) {
         if (edit.kind == Edit::Kind::value) tremoloPanner.setValue(edit.index, edit.value);
         if (!out || !out->try_push) continue;
         if (edit.kind == Edit::Kind::value) {
@@ -347,9 +347,18 @@ void ClapPulsewane::editorBeginGesture(int32_t index) {
 }
 
 void ClapPulsewane::editorSetValue(int32_t index, float value) {
-    if (index >= 0 && index < static_cast<int32_t>(kClapKnobCount) &&
-        edits.setValue(static_cast<uint8_t>(index), value))
-        handOverEdits();
+    if (index < 0 || index >= static_cast<int32_t>(kClapKnobCount) ||
+        !edits.setValue(static_cast<uint8_t>(index), value))
+        return;
+    waiting[index] = {value, edits.pushedCount(), true};
+    handOverEdits();
+}
+
+float ClapPulsewane::editorValue(int32_t index) const {
+    if (index < 0 || index >= static_cast<int32_t>(kClapKnobCount)) return 0.0f;
+    const WaitingEdit& edit = waiting[index];
+    if (edit.queued && !edits.consumedThrough(edit.mark)) return edit.value;
+    return tremoloPanner.value(index);
 }
 
 void ClapPulsewane::editorEndGesture(int32_t index) {

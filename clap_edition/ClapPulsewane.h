@@ -86,6 +86,11 @@ public:
     void editorBeginGesture(int32_t index);
     void editorSetValue(int32_t index, float value);
     void editorEndGesture(int32_t index);
+    // What the editor shows for knob `index` (0..4): the value the host has
+    // or, while the editor's newest change of it waits in the queue for the
+    // host's next process or flush, that change, which is the host's as soon
+    // as it takes it. A change the queue had no room for is not shown.
+    float editorValue(int32_t index) const;
     // The knobs and syncs the host changed since the last call, one bit per
     // parameter id.
     uint32_t takeHostChanges() { return hostChanged.exchange(0, std::memory_order_acquire); }
@@ -158,6 +163,14 @@ private:
     std::atomic<int32_t> currentProgram{0};
 
     EditQueue edits;
+    // The editor's newest queued value of each knob, and the queue's mark
+    // for it (EditQueue::consumedThrough); the main thread's alone.
+    struct WaitingEdit {
+        float value = 0.0f;
+        uint32_t mark = 0;
+        bool queued = false;
+    };
+    WaitingEdit waiting[5];
     std::atomic<uint32_t> hostChanged{0};
     std::unique_ptr<ClapEditor> gui;
     std::optional<double> guiScale;

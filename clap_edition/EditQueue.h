@@ -47,14 +47,24 @@ public:
         return push({Edit::Kind::end, index, 0.0f});
     }
 
+    // How many edits were pushed so far; read right after a push, it marks
+    // that edit for consumedThrough. Producer side.
+    uint32_t pushedCount() const { return written.load(std::memory_order_relaxed); }
+    // Whether the consumer is done with every edit up to `mark`: it applied
+    // them, and handed them on. Any thread.
+    bool consumedThrough(uint32_t mark) const {
+        return static_cast<int32_t>(taken.load(std::memory_order_acquire) - mark) >= 0;
+    }
+
     // Consumer side: the oldest edit into `edit`, false when there is none.
-    bool pop(Edit& edit) {
+    // It stays the oldest, and counts as not yet consumed, until done().
+    bool peek(Edit& edit) const {
         uint32_t tail = taken.load(std::memory_order_relaxed);
         if (tail == written.load(std::memory_order_acquire)) return false;
         edit = slots[tail % kCapacity];
-        taken.store(tail + 1, std::memory_order_release);
         return true;
     }
+    void done() { taken.store(taken.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
 
     bool empty() const {
         return taken.load(std::memory_order_acquire) == written.load(std::memory_order_acquire);

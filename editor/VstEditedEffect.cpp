@@ -6,8 +6,12 @@
 #include "core/rate.h"
 #include "engine/VstXSynth.h"
 
+// The face knows the rate by its code, as its buttons send it; the host
+// sees a step in 0..1 instead.
 float VstEditedEffect::getParameter(int32_t index) {
-    return synth ? synth->getParameter(index) : 0.0f;
+    if (!synth) return 0.0f;
+    if (index == kSampleRate) return static_cast<float>(synth->getRateCode());
+    return synth->getParameter(index);
 }
 
 void VstEditedEffect::setParameter(int32_t index, float value) {

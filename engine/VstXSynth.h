@@ -68,6 +68,9 @@ public:
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
     bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+    // The sample-rate code in effect, 7..10, that parameter 5's value
+    // (engine/rate_parameter.h) stands for. Any thread.
+    int32_t getRateCode() const { return rateCode.load(std::memory_order_relaxed); }
 
     // Identity and capabilities (queries.cpp).
     bool getEffectName(char* name) override;

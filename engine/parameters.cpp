@@ -1,9 +1,9 @@
 // The six parameters and the program bank as the host and the editor use them.
-#include <cmath>
 #include <cstdint>
 
 #include "editor/vseditor10.h"
 #include "engine/VstXSynth.h"
+#include "engine/rate_parameter.h"
 #include "vst2/vststring.h"
 
 namespace {
@@ -20,17 +20,6 @@ constexpr int32_t kProgramNameChars = 23;  // a record's name field is 24 with i
 
 bool isParameter(int32_t index) { return index >= 0 && index < kNumParams; }
 
-// The rate code is the value cut toward zero. Values a 32-bit integer cannot
-// hold (NaN, infinities, beyond +-2^31) would make the cut undefined: they
-// become the nearest integer there is, NaN becomes 0, and any of them selects
-// the factor 1.0 like every code outside 7..10.
-int32_t rateCodeOf(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0f) return INT32_MAX;
-    if (value <= -2147483648.0f) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
 }  // namespace
 
 ProgramRecord& VstXSynth::currentRecord() {
@@ -42,6 +31,7 @@ ProgramRecord& VstXSynth::currentRecord() {
 void VstXSynth::setParameter(int32_t index, float value) {
     sound.setValue(index, value);
     ProgramRecord& record = currentRecord();
+    float shown = value;
     switch (index) {
         case kTremoloDepth: record.tremoloDepth.store(value, relaxed); break;
         case kTremoloSpeed: record.tremoloSpeed.store(value, relaxed); break;
@@ -49,14 +39,16 @@ void VstXSynth::setParameter(int32_t index, float value) {
         case kPannerSpeed: record.pannerSpeed.store(value, relaxed); break;
         case kMix: record.mix.store(value, relaxed); break;
         case kSampleRate: {
-            int32_t code = rateCodeOf(value);
+            int32_t code = rateCodeForParameter(value);
             rateCode.store(code, relaxed);
             record.rateCode.store(code, relaxed);
+            // The face's buttons know codes, not the host's 0..1 steps.
+            shown = static_cast<float>(code);
             break;
         }
         default: break;
     }
-    reportToEditor(index, value);
+    reportToEditor(index, shown);
 }
 
 // The editor's own changes (editorUpdating set) are not handed back to it.
@@ -67,7 +59,7 @@ void VstXSynth::reportToEditor(int32_t index, float value) {
 }
 
 float VstXSynth::getParameter(int32_t index) {
-    if (index == kSampleRate) return static_cast<float>(rateCode.load(relaxed));
+    if (index == kSampleRate) return rateParameterForCode(rateCode.load(relaxed));
     return sound.value(index);
 }
 

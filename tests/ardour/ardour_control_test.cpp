@@ -7,11 +7,16 @@
 // the plug-in it loaded.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/ardour/ArdourChecks.h"
+#include "tests/ardour/ArdourRender.h"
 #include "tests/ardour/Editions.h"
 #include "tests/ardour/ReferenceRender.h"
 #include "tests/render/RenderComparison.h"
@@ -66,6 +71,27 @@ TEST_P(ArdourLoads, ThePluginItWasGiven) {
     // and the mix as set.
     EXPECT_EQ(fields[5].str().rfind("0.834999025 0.634989977 1 0.639989972 0.25", 0), 0u)
         << fields[5].str();
+
+    if (edition.rateCodeControl >= 0) {
+        // The rate code (48 kHz's, set through Ardour's control as the raw
+        // code) as Ardour saved it into the session file and as it reads
+        // after the reload: a value a host that keeps 0..1 can hold, the
+        // same both times. (The export tests hear that it is 48 kHz's.)
+        std::ifstream file(sessionFolder(home) + "/" + kSessionName + ".ardour");
+        const std::string xml{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        std::smatch saved;
+        const std::string attribute = "param-" + std::to_string(edition.rateCodeControl);
+        ASSERT_TRUE(std::regex_search(xml, saved, std::regex(attribute + "=\"([^\"]*)\"")))
+            << "no " << attribute << " in the saved session";
+        std::cout << "saved " << attribute << "=\"" << saved[1] << "\"\n";
+        const double stored = std::stod(saved[1].str());
+        EXPECT_GE(stored, 0.0);
+        EXPECT_LE(stored, 1.0);
+        std::istringstream reloaded(fields[5].str());
+        std::vector<double> values{std::istream_iterator<double>(reloaded), {}};
+        ASSERT_GT(values.size(), size_t(edition.rateCodeControl));
+        EXPECT_EQ(float(values[edition.rateCodeControl]), float(stored)) << fields[5].str();
+    }
 
     // And it did its work: Rotary at a quarter mix is far from the input.
     EXPECT_GT(largestDifference(result.exported, job.input), 0.1f);

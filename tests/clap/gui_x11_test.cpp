@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/ValueText.h"
 #include "tests/clap/ClapHost.h"
 #include "tests/x11/FacePointer.h"
 #include "tests/x11/Pixels.h"
@@ -136,6 +138,16 @@ TEST_F(ClapGuiTest, EmbeddedFaceSendsADragAsAGestureAndFollowsTheHost) {
     EXPECT_EQ(width, 253u);
     EXPECT_EQ(height, 400u);
     EXPECT_FALSE(gui->can_resize(instance->plugin()));
+    // Hints for the one size there is (Qtractor warns when they are refused).
+    clap_gui_resize_hints_t hints;
+    std::memset(&hints, 0xa5, sizeof hints);
+    ASSERT_TRUE(gui->get_resize_hints(instance->plugin(), &hints));
+    EXPECT_FALSE(hints.can_resize_horizontally);
+    EXPECT_FALSE(hints.can_resize_vertically);
+    EXPECT_FALSE(hints.preserve_aspect_ratio);
+    EXPECT_EQ(hints.aspect_ratio_width, 253u);
+    EXPECT_EQ(hints.aspect_ratio_height, 400u);
+    EXPECT_FALSE(gui->get_resize_hints(instance->plugin(), nullptr));
     EXPECT_TRUE(gui->set_size(instance->plugin(), 253, 400));
     EXPECT_FALSE(gui->set_size(instance->plugin(), 300, 400));
     clap_window_t parent{CLAP_WINDOW_API_X11, {}};
@@ -421,6 +433,12 @@ TEST_P(ClapGuiScaleTest, SizesArePixelsAtTheScaleAndADragIsInPoints) {
     EXPECT_EQ(height, 400 * s);
     EXPECT_TRUE(gui->set_size(instance->plugin(), 253 * s, 400 * s));
     EXPECT_FALSE(gui->set_size(instance->plugin(), 253 * (3 - s), 400 * (3 - s)));
+    // The face's ratio at any scale, and no resizing.
+    clap_gui_resize_hints_t resizing{true, true, true, 0, 0};
+    ASSERT_TRUE(gui->get_resize_hints(instance->plugin(), &resizing));
+    EXPECT_FALSE(resizing.can_resize_horizontally || resizing.can_resize_vertically);
+    EXPECT_EQ(uint64_t(resizing.aspect_ratio_width) * height,
+              uint64_t(resizing.aspect_ratio_height) * width);
     // The host sizes its window from get_size.
     XResizeWindow(window.display(), window.id(), width, height);
     clap_window_t parent{CLAP_WINDOW_API_X11, {}};
@@ -478,6 +496,76 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleSource{"SetScale1OverXftDpi192", std::nullopt, 1.0, "Xft.dpi:\t192\n", 1},
         ScaleSource{"XftDpi192", std::nullopt, std::nullopt, "Xft.dpi:\t192\n", 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The readout under a held knob shows the value the host has at every step
+// of a drag, not the one before it: the face reads the value it just handed
+// to the host, which the host takes at its next flush.
+TEST_F(ClapGuiTallScreenTest, AtEveryStepOfADragTheReadoutShowsTheValueTheHostHas) {
+    HostWindow window(kHostX, kHostY, 253, 400, "host");
+    ASSERT_TRUE(instance->activate(48000.0, 1, 1024));
+    ASSERT_TRUE(gui->create(instance->plugin(), "x11", false));
+    clap_window_t parent{CLAP_WINDOW_API_X11, {}};
+    parent.x11 = window.id();
+    ASSERT_TRUE(gui->set_parent(instance->plugin(), &parent));
+    ASSERT_TRUE(gui->show(instance->plugin()));
+    idleFor(200);
+
+    // The newest value of the tremolo depth the host received.
+    auto hostValue = [&]() -> std::optional<double> {
+        for (size_t i = sent.events.size(); i-- > 0;) {
+            if (sent.header(i).type != CLAP_EVENT_PARAM_VALUE) continue;
+            const auto& change = sent.as<clap_event_param_value_t>(i);
+            if (change.param_id == 0) return change.value;
+        }
+        return std::nullopt;
+    };
+    std::filesystem::create_directories(PULSEWANE_SCREENSHOT_DIR);
+    const std::string win = std::to_string(window.id());
+    const std::string x = std::to_string(kDepthKnobX);
+    ASSERT_EQ(runWhileIdling({"xdotool", "mousemove", "--window", win, x,
+                              std::to_string(kDepthKnobY), "mousedown", "1"},
+                             idler()),
+              0);
+    std::string before = knobValueText(0, 0.634999f, 1.0f);  // "63 %"
+    for (int up : {3, 6, 9}) {
+        SCOPED_TRACE(std::to_string(up) + " px up");
+        ASSERT_EQ(runWhileIdling({"xdotool", "mousemove", "--window", win, x,
+                                  std::to_string(kDepthKnobY - up)},
+                                 idler()),
+                  0);
+        // Bounded: the host takes the step at a flush of one of these turns.
+        const float expected = dragRuleValue(63, up);
+        for (int turn = 0; turn < 250 && hostValue() != double(expected); ++turn) idleFor(40);
+        ASSERT_EQ(hostValue(), double(expected)) << "the host never received the step";
+        idleFor(120);
+
+        const std::string path = std::string(PULSEWANE_SCREENSHOT_DIR) +
+                                 "/clap-gui-readout-" + std::to_string(up) + ".png";
+        ASSERT_TRUE(screenshot(path, idler()));
+        Surface shot(readPNG(path));
+        std::array<float, 6> values{};
+        for (int i = 0; i < 5; ++i) values[i] = static_cast<float>(instance->value(i));
+        values[5] = 8.0f;  // 48 kHz
+        const std::string shown = knobValueText(0, float(*hostValue()), 1.0f);
+        ASSERT_NE(shown, before) << "a step that changed nothing shows nothing";
+        Surface right(renderReferenceFace(values, 1.0, ShownReadout{0, shown}));
+        Surface stale(renderReferenceFace(values, 1.0, ShownReadout{0, before}));
+        ASSERT_TRUE(shot && right && stale);
+        const PixelBox strip = readoutStrip(0, 1);
+        PixelDifference d = compareRect(shot.get(), kHostX, kHostY, right.get(), strip.x, strip.y,
+                                        strip.width, strip.height, 2);
+        EXPECT_EQ(d.differing, 0) << "the caption does not read \"" << shown << "\" (" << path << ")";
+        d = compareRect(shot.get(), kHostX, kHostY, stale.get(), strip.x, strip.y, strip.width,
+                        strip.height, 2);
+        EXPECT_GT(d.differing, 0) << "the caption still reads the step before, \"" << before << "\"";
+        before = shown;
+    }
+    ASSERT_EQ(runWhileIdling({"xdotool", "mouseup", "1"}, idler()), 0);
+    idleFor(120);
+    const std::vector<std::string> events = sent.describe();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "end 0");
+}
 
 TEST_F(ClapGuiTallScreenTest, TheFloatingWindowIsTheFaceAtTheHostsScale) {
     Display* display = XOpenDisplay(nullptr);

@@ -154,8 +154,10 @@ TEST_F(ControllerTest, EachChangeOfValueSendsOneRoundOfFive) {
 }
 
 TEST_F(ControllerTest, RateButtonsActAsOneRadioGroup) {
-    synth->setParameter(5, 0.0f);  // a code of no button
     openFloating();
+    // A code of no button, as an edition whose host runs at another rate
+    // reports it.
+    controller().updateControllers(5, 0.0f);
     EXPECT_TRUE(selectedCodes().empty());
 
     click(kButton88Centre);
@@ -164,7 +166,7 @@ TEST_F(ControllerTest, RateButtonsActAsOneRadioGroup) {
     EXPECT_EQ(selectedCodes(), std::vector<int32_t>{9});
     const std::vector<ParameterCall> expected = {{5, 9.0f, true}, {5, 9.0f, true}};
     EXPECT_EQ(synth->calls, expected);
-    EXPECT_EQ(synth->getParameter(5), 9.0f);
+    EXPECT_EQ(synth->getRateCode(), 9);
     EXPECT_TRUE(hostCalls().empty());
 
     // A code outside 7..10 from a button selects nothing and sends nothing.
@@ -180,7 +182,11 @@ TEST_F(ControllerTest, ReportedRateCodesSelectTheirButton) {
         float value;
         std::vector<int32_t> selected;
     };
-    const Case cases[] = {{10.0f, {10}}, {8.9f, {8}}, {0.5f, {}}, {7.0f, {7}}, {11.0f, {}}};
+    // The raw codes, the steps a host keeps in 0..1, and values that are
+    // neither, which run at code 7's factor and show it.
+    const Case cases[] = {{10.0f, {10}}, {8.9f, {8}},        {7.0f, {7}},        {0.0f, {10}},
+                          {1.0f, {7}},   {2.0f / 3.0f, {8}}, {1.0f / 3.0f, {9}}, {0.5f, {8}},
+                          {11.0f, {7}},  {-3.0f, {7}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         for (int32_t code = 7; code <= 10; ++code)
@@ -223,7 +229,7 @@ TEST_F(ControllerTest, OutOfRangeReportsStayDefined) {
                     std::numeric_limits<float>::infinity()}) {
         synth->setParameter(1, f);
         synth->setParameter(5, f);
-        EXPECT_TRUE(selectedCodes().empty());
+        EXPECT_EQ(selectedCodes(), std::vector<int32_t>{7});
     }
     synth->setParameter(1, std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(knobValue(1), 0);

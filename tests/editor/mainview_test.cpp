@@ -38,7 +38,7 @@ TEST_F(MainViewTest, ControlChangesReachTheEffectFlaggedAndUnechoed) {
     EXPECT_EQ(knobValue(3), 0);
     EXPECT_EQ(selectedCodes(), std::vector<int32_t>{7});
     EXPECT_EQ(synth->getParameter(3), 0.42f);
-    EXPECT_EQ(synth->getParameter(5), 9.0f);
+    EXPECT_EQ(synth->getRateCode(), 9);
     EXPECT_TRUE(hostCalls().empty());
 }
 

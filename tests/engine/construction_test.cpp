@@ -22,9 +22,11 @@ TEST(Construction, StartsOnProgramZeroWithItsValues) {
     effect.getProgramName(name);
     EXPECT_STREQ(name, "Wurli Classic");
     const ParameterCase expected[] = {
-        {0, 0.634999f}, {1, 0.174999f}, {2, 0.0f}, {3, 0.0f}, {4, 1.0f}, {5, 7.0f},
+        {0, 0.634999f}, {1, 0.174999f}, {2, 0.0f}, {3, 0.0f}, {4, 1.0f}, {5, 1.0f},
     };
     for (const auto& c : expected) EXPECT_EQ(effect.getParameter(c.index), c.value) << c.index;
+    // 1 is the step of code 7, 44.1 kHz.
+    EXPECT_EQ(effect.getRateCode(), 7);
 }
 
 TEST(Construction, OscillatorsStartAtZero) {

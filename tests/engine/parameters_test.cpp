@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -32,22 +34,53 @@ TEST(Parameters, StoresValuesAsReceivedWithoutClamping) {
 
 struct RateCase {
     float value;
-    float code;
+    int32_t code;
 };
 
-TEST(Parameters, RateCodeIsTheValueCutTowardZero) {
+// Parameter 5 reports a step in 0..1 for the code (1, 2/3, 1/3, 0 for 7..10)
+// and takes that step, the raw code as the buttons send it, or anything else
+// as code 7.
+TEST(Parameters, RateParameterIsAStepInZeroToOneAndTakesTheRawCodesToo) {
     const float inf = std::numeric_limits<float>::infinity();
     const RateCase cases[] = {
-        {7.0f, 7.0f},   {8.0f, 8.0f},   {9.99f, 9.0f},  {10.0f, 10.0f},
-        {0.5f, 0.0f},   {-3.7f, -3.0f}, {11.2f, 11.0f},
-        // Beyond what the code can hold: the nearest code there is, NaN as 0.
-        {std::nanf(""), 0.0f},          {1e10f, 2147483647.0f},
-        {-1e10f, -2147483648.0f},       {inf, 2147483647.0f},
+        // The raw codes, cut toward zero as always.
+        {7.0f, 7}, {8.0f, 8}, {9.0f, 9}, {10.0f, 10}, {9.99f, 9}, {7.5f, 7}, {10.999f, 10},
+        // The steps, and what hosts write of them and read back.
+        {1.0f, 7}, {2.0f / 3.0f, 8}, {1.0f / 3.0f, 9}, {0.0f, 10}, {-0.0f, 10},
+        {0.666667f, 8}, {0.333333f, 9}, {0.67f, 8}, {0.33f, 9},
+        // Any other value in 0..1: the nearest step (halfway goes up).
+        {0.9f, 7}, {0.5f, 8}, {0.1f, 10}, {1.0f / 6.0f, 9}, {1e-45f, 10},
+        // Neither: code 7, whose factor such values always ran at.
+        {std::nanf(""), 7}, {inf, 7}, {-inf, 7}, {-0.5f, 7}, {-1e-45f, 7}, {1.0000001f, 7},
+        {6.999f, 7}, {11.0f, 7}, {-8.0f, 7}, {1e10f, 7}, {-1e10f, 7},
     };
     VstXSynth effect(testHost);
+    const float steps[] = {1.0f, 2.0f / 3.0f, 1.0f / 3.0f, 0.0f};
     for (const auto& c : cases) {
+        effect.setParameter(kSampleRate, 9.0f);  // a code the case must overwrite
         effect.setParameter(kSampleRate, c.value);
-        EXPECT_EQ(effect.getParameter(kSampleRate), c.code) << c.value;
+        EXPECT_EQ(effect.getRateCode(), c.code) << c.value;
+        EXPECT_EQ(effect.getParameter(kSampleRate), steps[c.code - 7]) << c.value;
+        EXPECT_EQ(display(effect, kSampleRate), std::to_string(c.code)) << c.value;
+    }
+}
+
+// Each step reported, given back, is its own code again, also through the
+// text a host writes it as (6 significant digits, Qtractor; 12, Ardour).
+TEST(Parameters, EveryReportedRateStepReadsBackAsItsCode) {
+    VstXSynth effect(testHost);
+    for (int32_t code = 7; code <= 10; ++code) {
+        effect.setParameter(kSampleRate, static_cast<float>(code));
+        const float reported = effect.getParameter(kSampleRate);
+        EXPECT_GE(reported, 0.0f);
+        EXPECT_LE(reported, 1.0f);
+        for (const char* format : {"%g", "%.12g", "%.2f"}) {
+            char text[32];
+            std::snprintf(text, sizeof text, format, reported);
+            VstXSynth reloaded(testHost);
+            reloaded.setParameter(kSampleRate, std::strtof(text, nullptr));
+            EXPECT_EQ(reloaded.getRateCode(), code) << text;
+        }
     }
 }
 
@@ -105,7 +138,7 @@ TEST(Parameters, DisplayTextsHoldEightCharacters) {
         {0, 0.75f, "0.750000"}, {1, 1.0f, "1.000000"},  {2, 0.634999f, "0.634998"},
         {3, 0.0f, "0.000000"},  {4, 0.5f, "0.500000"},  {4, -0.25f, "-0.25000"},
         {0, 12.5f, "12.50000"}, {5, 7.0f, "7"},         {5, 10.0f, "10"},
-        {5, 0.5f, ""},          {5, -3.0f, "-3"},
+        {5, 0.5f, "8"},         {5, 0.0f, "10"},        {5, -3.0f, "7"},
     };
     VstXSynth effect(testHost);
     for (const auto& c : cases) {
@@ -167,7 +200,7 @@ TEST(Programs, FactoryBankHoldsTheTenPrograms) {
         EXPECT_EQ(effect.getParameter(kPannerDepth), p.pannerDepth) << p.name;
         EXPECT_EQ(effect.getParameter(kPannerSpeed), p.pannerSpeed) << p.name;
         EXPECT_EQ(effect.getParameter(kMix), p.mix) << p.name;
-        EXPECT_EQ(effect.getParameter(kSampleRate), 7.0f) << p.name;
+        EXPECT_EQ(effect.getRateCode(), 7) << p.name;
     }
 }
 
@@ -185,9 +218,9 @@ TEST(Programs, RateCodeSurvivesProgramChanges) {
     VstXSynth effect(testHost);
     effect.setParameter(kSampleRate, 8.0f);
     effect.setProgram(3);
-    EXPECT_EQ(effect.getParameter(kSampleRate), 8.0f);
+    EXPECT_EQ(effect.getRateCode(), 8);
     effect.setProgram(0);
-    EXPECT_EQ(effect.getParameter(kSampleRate), 8.0f);
+    EXPECT_EQ(effect.getRateCode(), 8);
 }
 
 TEST(Programs, EditsStayInTheirProgram) {

@@ -42,7 +42,7 @@ struct Stereo {
 ReferenceParameters parametersOf(VstXSynth& effect) {
     return {effect.getParameter(kTremoloDepth), effect.getParameter(kTremoloSpeed),
             effect.getParameter(kPannerDepth),  effect.getParameter(kPannerSpeed),
-            effect.getParameter(kMix),          static_cast<int32_t>(effect.getParameter(kSampleRate))};
+            effect.getParameter(kMix),          effect.getRateCode()};
 }
 
 // Runs one block through the effect and through the reference; fails on the
@@ -294,9 +294,12 @@ TEST(Process, RateCodeScalesBothIncrements) {
         float code;
         float factor;
     };
+    // The raw codes, the steps a host keeps in 0..1, and values that are
+    // neither (code 7's factor).
     const Case cases[] = {
-        {7.0f, 1.0f}, {8.0f, 0.91875f}, {9.0f, 0.5f}, {10.0f, 0.459375f},
-        {0.0f, 1.0f}, {6.0f, 1.0f},     {11.0f, 1.0f}, {-7.0f, 1.0f},
+        {7.0f, 1.0f},  {8.0f, 0.91875f},        {9.0f, 0.5f},           {10.0f, 0.459375f},
+        {1.0f, 1.0f},  {2.0f / 3.0f, 0.91875f}, {1.0f / 3.0f, 0.5f},    {0.0f, 0.459375f},
+        {6.0f, 1.0f},  {11.0f, 1.0f},           {-7.0f, 1.0f},          {std::nanf(""), 1.0f},
     };
     for (const auto& c : cases) {
         VstXSynth effect(testHost);

@@ -92,7 +92,7 @@ TEST_F(Session, ParametersByNameLabelDisplayAndValue) {
         {"Stereo Panner", "amount", "0.000000", 0.0f},
         {"Panner Speed", "amount", "0.000000", 0.0f},
         {"Mix", "percent", "1.000000", 1.0f},
-        {"Sample Rate", "Hz", "7", 7.0f},
+        {"Sample Rate", "Hz", "7", 1.0f},
     };
     for (int32_t i = 0; i < 6; ++i) {
         EXPECT_EQ(textOf(effect, effGetParamName, i), rows[i].name);
@@ -102,7 +102,7 @@ TEST_F(Session, ParametersByNameLabelDisplayAndValue) {
         EXPECT_EQ(dispatch(effect, effCanBeAutomated, i), 1);
     }
     effect->setParameter(effect, 5, 9.99f);
-    EXPECT_EQ(effect->getParameter(effect, 5), 9.0f);
+    EXPECT_EQ(effect->getParameter(effect, 5), 1.0f / 3.0f);
     EXPECT_EQ(textOf(effect, effGetParamDisplay, 5), "9");
     effect->setParameter(effect, 0, 0.75f);
     EXPECT_EQ(textOf(effect, effGetParamDisplay, 0), "0.750000");

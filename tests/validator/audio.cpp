@@ -33,7 +33,7 @@ std::string outputFault(StereoBuffer& inputCopy, StereoBuffer& output, int32_t f
 
 std::string describeParameters(const float v[6]) {
     char text[160];
-    std::snprintf(text, sizeof text, "depth %.6g speed %.6g pan %.6g pan speed %.6g mix %.6g code %.6g",
+    std::snprintf(text, sizeof text, "depth %.6g speed %.6g pan %.6g pan speed %.6g mix %.6g rate %.6g",
                   v[0], v[1], v[2], v[3], v[4], v[5]);
     return text;
 }

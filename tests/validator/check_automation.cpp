@@ -21,7 +21,7 @@ struct ShadowBank {
 
     void set(int32_t index, float value) {
         if (index == kRateParameter) {
-            current[index] = static_cast<float>(static_cast<int32_t>(value));
+            current[index] = expectedRateStep(value);
         } else {
             current[index] = value;
             programs[program][index] = value;
@@ -69,7 +69,7 @@ void checkAutomation(Context& context, Result& result) {
         for (int n = changes(rng); n > 0; --n) {
             int32_t i = index(rng);
             // The rate code as the editor's buttons send it; now and then a
-            // normalised value, as a host's generic slider sends it.
+            // value in 0..1, as a host's generic slider sends it.
             float v = i != kRateParameter ? unit(rng) : (n % 4 == 0 ? unit(rng) : float(code(rng)));
             instance->setParameter(i, v);
             bank.set(i, v);

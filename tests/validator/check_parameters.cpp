@@ -50,15 +50,6 @@ std::string describe(int32_t index, float value) {
     return text;
 }
 
-// The code the plug-in must hold for parameter 5, where the value defines one.
-bool expectedCode(float value, float& code) {
-    if (!std::isfinite(value)) return false;
-    double cut = std::trunc(static_cast<double>(value));
-    if (cut < INT_MIN || cut > INT_MAX) return false;
-    code = static_cast<float>(static_cast<int32_t>(cut));
-    return true;
-}
-
 void checkTexts(Instance& instance, int32_t index, const std::string& after, Result& result) {
     GuardedBlock block;
     instance.dispatch(effGetParamDisplay, index, 0, block.data());
@@ -99,7 +90,8 @@ void checkDisplayTable(Instance& instance, Result& result) {
     const Case cases[] = {
         {0, std::nanf(""), "0.634998"}, {5, std::nanf(""), "7"}, {0, 0.75f, "0.750000"},
         {1, 1.0f, "1.000000"},          {4, 0.0f, "0.000000"},   {5, 10.0f, "10"},
-        {5, 9.99f, "9"},                {5, 0.5f, ""},
+        {5, 9.99f, "9"},                {5, 0.5f, "8"},          {5, 0.0f, "10"},
+        {5, 1.0f, "7"},                 {5, -3.0f, "7"},
     };
     GuardedBlock block;
     for (const auto& c : cases) {
@@ -142,13 +134,10 @@ void checkParameters(Context& context, Result& result) {
                               what + " reads back " + std::to_string(after[index]) +
                                   " (values are stored as received)");
             } else if (index == kRateParameter) {
-                float code;
-                float got = after[index];
-                result.expect(std::isfinite(got) && got == std::trunc(got),
-                              what + ": the rate code reads " + std::to_string(got) + ", not an integer");
-                if (expectedCode(value, code))
-                    result.expect(got == code, what + ": the rate code reads " + std::to_string(got) +
-                                                   ", not " + std::to_string(code));
+                const float got = after[index], want = expectedRateStep(value);
+                result.expect(sameValue(got, want), what + ": the rate parameter reads " +
+                                                        std::to_string(got) + ", not " +
+                                                        std::to_string(want));
             } else {
                 float got = instance->getParameter(index);
                 ++calls;

@@ -9,6 +9,7 @@
 #include "toolkit/toolkit.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -33,6 +34,12 @@ cairo_surface_t* renderReferenceFace(const std::array<float, 6>& parameters, dou
     cairo_surface_t* pixels = tk::renderView(*face, scale);
     face->setEffect(nullptr);
     return pixels;
+}
+
+float shownRateCode(AEffect* effect) {
+    char text[256] = "";
+    effect->dispatcher(effect, effGetParamDisplay, 5, 0, text, 0.0f);
+    return std::strtof(text, nullptr);
 }
 
 PixelBox readoutStrip(int parameter, int scale) {

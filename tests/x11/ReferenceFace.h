@@ -6,6 +6,8 @@
 
 #include <cairo.h>
 
+#include "vst2/aeffect.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -16,11 +18,17 @@ struct ShownReadout {
     std::string text;
 };
 
-// Values of parameters 0..5 as the effect holds them; each also reaches the
-// face through the effect-to-controls path, as the host's changes do. At
+// Values of parameters 0..4 as the effect holds them, and 5 as the rate code
+// the face shows (7..10; any other code lights no button); each also
+// reaches the face through the effect-to-controls path, as the host's
+// changes do. At
 // `scale` pixels per point, with one knob's readout showing if asked.
 cairo_surface_t* renderReferenceFace(const std::array<float, 6>& parameters, double scale = 1.0,
                                      const std::optional<ShownReadout>& readout = std::nullopt);
+
+// The rate code a VST 2 effect holds, for the face above: its display text
+// of parameter 5 (the value a host reads of it is a step in 0..1).
+float shownRateCode(AEffect* effect);
 
 // Where knob `parameter`'s caption strip lies on the face, in pixels at
 // `scale` from the face's top-left corner.

@@ -156,7 +156,8 @@ TEST_F(FloatingWindowTest, FixedSizeAboveOthersAndTheCloseButtonClosesIt) {
 
     // What was on screen is the face of the effect's values.
     std::array<float, 6> values{};
-    for (int i = 0; i < 6; ++i) values[i] = host->parameter(i);
+    for (int i = 0; i < 5; ++i) values[i] = host->parameter(i);
+    values[5] = shownRateCode(host->effect());
     cairo_surface_t* shot = readPNG(path);
     cairo_surface_t* reference = renderReferenceFace(values);
     ASSERT_TRUE(shot && reference);

@@ -95,7 +95,8 @@ protected:
 
     std::array<float, 6> parameters() {
         std::array<float, 6> p{};
-        for (int i = 0; i < 6; ++i) p[i] = host->parameter(i);
+        for (int i = 0; i < 5; ++i) p[i] = host->parameter(i);
+        p[5] = shownRateCode(host->effect());
         return p;
     }
 

@@ -63,7 +63,8 @@ protected:
 
     std::array<float, 6> parameters() {
         std::array<float, 6> p{};
-        for (int i = 0; i < 6; ++i) p[i] = host->parameter(i);
+        for (int i = 0; i < 5; ++i) p[i] = host->parameter(i);
+        p[5] = shownRateCode(host->effect());
         return p;
     }
 
@@ -146,7 +147,7 @@ TEST_F(HostEditorTest, PointerDragsKnobClicksRateAndAutomationShowsAtTheNextPump
     EXPECT_EQ(host->parameter(2), 0.55f);
     EXPECT_EQ(host->parameter(3), 0.5f);
     EXPECT_EQ(host->parameter(4), 0.75f);
-    EXPECT_EQ(host->parameter(5), 8.0f);
+    EXPECT_EQ(shownRateCode(host->effect()), 8.0f);
 
     // A click on the 96 kHz button.
     ASSERT_EQ(runWhileIdling({"xdotool", "mousemove", "--window", win, std::to_string(k96kButtonX),
@@ -154,7 +155,7 @@ TEST_F(HostEditorTest, PointerDragsKnobClicksRateAndAutomationShowsAtTheNextPump
                              idle),
               0);
     idleFor(120, idle);
-    EXPECT_EQ(host->parameter(5), 10.0f);
+    EXPECT_EQ(shownRateCode(host->effect()), 10.0f);
     // The group shows the new rate lit, the dragged knob at its new frame.
     Surface before = checkScreenAgainstReference("x11-editor-after-drag-and-click");
 

@@ -127,15 +127,16 @@ void invalidRequests(ClapContext& context, Result& result, int64_t& calls) {
     uint32_t w = 0, h = 0;
     clap_window_t window{CLAP_WINDOW_API_X11, {}};
     window.x11 = 0x3ffffe;
+    clap_gui_resize_hints_t hints{};
     result.expect(!gui->get_size(p, &w, &h) && !gui->set_parent(p, &window) && !gui->show(p) && !gui->hide(p) &&
-                      !gui->set_size(p, 253, 400),
+                      !gui->set_size(p, 253, 400) && !gui->get_resize_hints(p, &hints),
                   "a GUI that was never created answers as if it were there");
     gui->destroy(p);
     gui->suggest_title(p, "x");
     result.expect(!gui->is_api_supported(p, "cocoa", false) && !gui->create(p, nullptr, false) &&
                       !gui->create(p, "win32", false),
                   "another platform's GUI");
-    calls += 12;
+    calls += 13;
 
     // Presets and state with nothing to go on.
     for (const char* key : {"", "10", "-0", "+1", "1 ", "0\n", "９"}) {
