@@ -11,6 +11,10 @@
 #include "bench/RatioReport.h"
 #include "bench/floors.h"
 #include "engine/VstXSynth.h"
+#include "core/TransportFollower.h"
+#include "core/TremoloPanner.h"
+#include "core/factory_bank.h"
+#include "core/parameters.h"
 #include "core/vector_width.h"
 
 namespace {
@@ -67,6 +71,28 @@ void processBlock(benchmark::State& state, Engine engine, int32_t lanes) {
     setProcessingLanes(usual);
 }
 
+// The LV2 and CLAP editions' processing with both oscillators synced
+// ("Rotary" at 1/4 and 1/8 T, 120 BPM at 48 kHz): every table index from
+// its frame's song position.
+void processSyncedBlock(benchmark::State& state) {
+    const auto frames = static_cast<int32_t>(state.range(0));
+    TremoloPanner sound;
+    for (int32_t k = 0; k < kNumKnobParams; ++k) sound.setValue(k, kFactoryPrograms[9].value(k));
+    sound.setSync(TremoloPanner::kTremoloStage, 8);
+    sound.setSync(TremoloPanner::kPannerStage, 12);
+    TransportFollower follower;
+    follower.take(HostTransport{true, true, 0.0, true, 120.0});
+    Buffers buffers(frames);
+    for (auto _ : state) {
+        sound.process(buffers.inL.data(), buffers.inR.data(), buffers.outL.data(),
+                      buffers.outR.data(), frames, 0.91875f, follower.clock());
+        follower.advance(frames);
+        benchmark::DoNotOptimize(buffers.outL.data());
+        benchmark::ClobberMemory();
+    }
+    perFrame(state, frames);
+}
+
 void copyFloorBlock(benchmark::State& state) {
     const auto frames = static_cast<int32_t>(state.range(0));
     Buffers buffers(frames);
@@ -119,6 +145,7 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(process.c_str(), processBlock, c.engine, c.lanes)
                 ->Arg(block);
         }
+        benchmark::RegisterBenchmark("Process/Rotary synced", processSyncedBlock)->Arg(block);
         benchmark::RegisterBenchmark("Floor/Copy", copyFloorBlock)->Arg(block);
         benchmark::RegisterBenchmark("Floor/Phase", phaseFloorBlock)->Arg(block);
     }

@@ -8,17 +8,19 @@
 // always gives the same table entry, whatever the host did before.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // The phase, in table entries (0 <= phase < tableLength), at `quarters`
 // quarter notes into the song for a cycle of `cycleQuarters` (> 0). Negative
 // positions (a host's pre-roll) count back from 0 the same way. 0 where the
 // position is not a finite number.
-double syncedPhase(double quarters, double cycleQuarters, int32_t tableLength);
+// (Inline: the synced processing calls it for every frame.)
+inline double syncedPhase(double quarters, double cycleQuarters, int32_t tableLength);
 
 // The entry a synced oscillator reads: the phase truncated, as the free
 // oscillator truncates its own.
-int32_t syncedTableIndex(double quarters, double cycleQuarters, int32_t tableLength);
+inline int32_t syncedTableIndex(double quarters, double cycleQuarters, int32_t tableLength);
 
 // The song position of each frame of a stretch at one tempo. A frame's
 // position is computed afresh from the anchor and the frame's count since
@@ -42,3 +44,27 @@ struct SongClock {
         return frames * tempo / framesPerMinute;
     }
 };
+
+inline double syncedPhase(double quarters, double cycleQuarters, int32_t tableLength) {
+    if (!std::isfinite(quarters) || !(cycleQuarters > 0.0)) return 0.0;
+    const double cycles = quarters / cycleQuarters;
+    // floor, without the library call a plain x86-64 build makes of it:
+    // truncated through a whole number where one holds it, one less below 0.
+    double whole;
+    if (std::fabs(cycles) < 0x1p62) {
+        whole = static_cast<double>(static_cast<int64_t>(cycles));
+        if (whole > cycles) whole -= 1.0;
+    } else {
+        whole = std::floor(cycles);
+    }
+    const double fraction = cycles - whole;
+    const double length = static_cast<double>(tableLength);
+    const double phase = fraction * length;
+    // A fraction just below 1 can round up to the whole length.
+    if (!(phase >= 0.0)) return 0.0;
+    return phase < length ? phase : std::nextafter(length, 0.0);
+}
+
+inline int32_t syncedTableIndex(double quarters, double cycleQuarters, int32_t tableLength) {
+    return static_cast<int32_t>(syncedPhase(quarters, cycleQuarters, tableLength));
+}
