@@ -10,7 +10,7 @@
 
 #include "bench/RatioReport.h"
 #include "bench/floors.h"
-#include "engine/VstXSynth.h"
+#include "vst2/VstXSynth.h"
 #include "core/TransportFollower.h"
 #include "core/TremoloPanner.h"
 #include "core/factory_bank.h"

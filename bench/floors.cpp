@@ -1,6 +1,6 @@
 #include "bench/floors.h"
 
-#include "engine/VstXSynth.h"
+#include "vst2/VstXSynth.h"
 
 void copyFloor(const float* inL, const float* inR, float* outL, float* outR, int32_t frames) {
     for (int32_t i = 0; i < frames; ++i) {

@@ -8,14 +8,14 @@ constexpr const FactoryProgram& kFirst = kFactoryPrograms[0];
 
 constexpr ParameterInfo kParameters[kNumParams] = {
     {"Tremolo Depth", "amount", "tremolo_depth", ParameterUnit::depth, 0.0f, 1.0f,
-     kFirst.tremoloDepth},
+     kFirst.value(kTremoloDepth)},
     {"Tremolo Speed", "amount", "tremolo_speed", ParameterUnit::speed, 0.0f, 1.0f,
-     kFirst.tremoloSpeed},
+     kFirst.value(kTremoloSpeed)},
     {"Stereo Panner", "amount", "panner_depth", ParameterUnit::depth, 0.0f, 1.0f,
-     kFirst.pannerDepth},
+     kFirst.value(kPannerDepth)},
     {"Panner Speed", "amount", "panner_speed", ParameterUnit::speed, 0.0f, 1.0f,
-     kFirst.pannerSpeed},
-    {"Mix", "percent", "mix", ParameterUnit::mix, 0.0f, 1.0f, kFirst.mix},
+     kFirst.value(kPannerSpeed)},
+    {"Mix", "percent", "mix", ParameterUnit::mix, 0.0f, 1.0f, kFirst.value(kMix)},
     {"Sample Rate", "Hz", "rate_code", ParameterUnit::rateCode, 0.0f, 10.0f,
      static_cast<float>(kFactoryRateCode)},
 };

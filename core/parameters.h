@@ -6,7 +6,7 @@
 // Indices 0..4 are the five knobs, normalised 0..1; index 5 is the VST 2
 // edition's sample-rate code (7, 8, 9, 10 for 44.1, 48, 88.2, 96 kHz), which
 // the other editions report rather than take. (A VST 2 host sees the code as
-// a step in 0..1: engine/rate_parameter.h.)
+// a step in 0..1: vst2/rate_parameter.h.)
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The written steps of one sample through the tremolo and the panner, shared
-// by the free processing (process.cpp) and the synced one
-// (process_synced.cpp).
+// by the free processing (TremoloPannerProcess.cpp) and the synced one
+// (TremoloPannerSynced.cpp).
 #pragma once
 
 #include <atomic>

@@ -4,12 +4,12 @@
 // It knows the host's sample rate from the start, so the oscillators follow
 // it: the rate factor is fixed at creation (core/rate.h) and the rate code it
 // names is reported on an output port. The host connects buffers to ports
-// (lv2/ports.h) whenever it likes, often before every run; each run reads
+// (lv2/Lv2Ports.h) whenever it likes, often before every run; each run reads
 // the five knob ports as they are (the processing copes with any float, as
 // the VST 2 edition does) and the two sync ports (rounded to a note value;
 // anything outside the list is Free), and processes the block, split at the
 // frames where the host's transport port brings a time:Position
-// (lv2/TransportReader.h), which the synced oscillators follow.
+// (lv2/Lv2TransportReader.h), which the synced oscillators follow.
 //
 // Threads (LV2's classes): create, activate and the destructor never overlap
 // anything else on the instance; connect and run come from the audio
@@ -24,7 +24,7 @@
 #include "core/TremoloPanner.h"
 #include "core/parameters.h"
 #include "core/sync_parameters.h"
-#include "lv2/TransportReader.h"
+#include "lv2/Lv2TransportReader.h"
 
 class Lv2Plugin {
 public:
@@ -65,7 +65,7 @@ private:
 
     TremoloPanner sound;
     TransportFollower follower;
-    TransportReader reader;
+    Lv2TransportReader reader;
     const float factor;
     const int32_t code;
 

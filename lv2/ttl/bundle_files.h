@@ -1,6 +1,6 @@
 // The text of each TTL file of the LV2 bundle, made from the core's tables
 // (core/parameters.h, core/factory_bank.h, core/rate.h) and the edition's
-// names (lv2/uris.h, lv2/ports.h), so that a name, a range, a default or a
+// names (lv2/Lv2Uris.h, lv2/Lv2Ports.h), so that a name, a range, a default or a
 // preset value is written in one place only. Each file declares every prefix
 // it uses: a reader may load any of them alone.
 #pragma once

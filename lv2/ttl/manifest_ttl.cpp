@@ -3,7 +3,7 @@
 #include "core/factory_bank.h"
 #include "lv2/ttl/bundle_files.h"
 #include "lv2/ttl/turtle.h"
-#include "lv2/uris.h"
+#include "lv2/Lv2Uris.h"
 
 std::string manifestTtl() {
     std::string t = turtlePrefixes({"lv2", "pset", "rdfs", "ui"});

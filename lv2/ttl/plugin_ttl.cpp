@@ -5,18 +5,12 @@
 #include "core/parameters.h"
 #include "core/sync_parameters.h"
 #include "core/rate.h"
-#include "lv2/ports.h"
+#include "lv2/Lv2Ports.h"
 #include "lv2/ttl/bundle_files.h"
 #include "lv2/ttl/turtle.h"
-#include "lv2/uris.h"
+#include "lv2/Lv2Uris.h"
 
 namespace {
-
-// An even minor version marks a release (odd or 0: a development build).
-// Adding a port or moving one raises the minor version; renaming or
-// removing one would need a new URI.
-constexpr int kMinorVersion = 4;
-constexpr int kMicroVersion = 0;
 
 // The rates a VST 2 rate code names; their codes come from core/rate.h.
 constexpr double kNamedRates[] = {44100.0, 48000.0, 88200.0, 96000.0};
@@ -116,16 +110,16 @@ std::string pluginTtl() {
         {"atom", "doap", "foaf", "lv2", "pprops", "rdf", "rdfs", "time", "ui", "units", "urid"});
     t += "<" PULSEWANE_LV2_URI ">\n"
          "\ta lv2:Plugin , lv2:ModulatorPlugin , doap:Project ;\n"
-         "\tdoap:name \"Pulsewane\" ;\n"
+         "\tdoap:name \"" + std::string(kIdentity.name) + "\" ;\n"
          "\trdfs:comment \"A stereo tremolo and auto-panner: a half-wave sine oscillator on the "
          "loudness, then a full-wave one moving the sound between left and right, each blended "
          "with its input by the mix.\" ;\n"
          "\tdoap:license <https://spdx.org/licenses/MIT> ;\n"
          "\tdoap:maintainer [\n"
-         "\t\tfoaf:name \"Brennick Music\"\n"
+         "\t\tfoaf:name \"" + std::string(kIdentity.vendor) + "\"\n"
          "\t] ;\n";
-    t += "\tlv2:minorVersion " + std::to_string(kMinorVersion) + " ;\n";
-    t += "\tlv2:microVersion " + std::to_string(kMicroVersion) + " ;\n";
+    t += "\tlv2:minorVersion " + std::to_string(kIdentity.lv2MinorVersion) + " ;\n";
+    t += "\tlv2:microVersion " + std::to_string(kIdentity.lv2MicroVersion) + " ;\n";
     t += "\tlv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
          "\tui:ui <" PULSEWANE_LV2_UI_URI "> ;\n"
          "\tlv2:port ";

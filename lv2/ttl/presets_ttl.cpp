@@ -6,7 +6,7 @@
 #include "core/sync_parameters.h"
 #include "lv2/ttl/bundle_files.h"
 #include "lv2/ttl/turtle.h"
-#include "lv2/uris.h"
+#include "lv2/Lv2Uris.h"
 
 std::string presetsTtl() {
     std::string t = turtlePrefixes({"lv2", "pset", "rdfs"});

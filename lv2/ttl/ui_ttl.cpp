@@ -3,7 +3,7 @@
 #include "core/parameters.h"
 #include "lv2/ttl/bundle_files.h"
 #include "lv2/ttl/turtle.h"
-#include "lv2/uris.h"
+#include "lv2/Lv2Uris.h"
 
 // The UI needs only the idle call to pump its own X connection; everything
 // else it uses when offered: the host's window to embed in, ui:touch to

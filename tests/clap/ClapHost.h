@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "clap/ext.h"
-#include "clap/presets.h"
+#include "clap/format/ext.h"
+#include "clap/format/presets.h"
 
 namespace claptest {
 

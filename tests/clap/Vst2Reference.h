@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vst2/aeffect.h"
+#include "vst2/format/aeffect.h"
 
 namespace claptest {
 

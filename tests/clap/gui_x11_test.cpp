@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/ValueText.h"
+#include "face/controls/ValueText.h"
 #include "tests/clap/ClapHost.h"
 #include "tests/x11/FacePointer.h"
 #include "tests/x11/Pixels.h"

@@ -1,10 +1,10 @@
 // The sample-rate buttons: a press reports the button's type, once, on or
 // off, and the controller decides which button is lit; the state picks the
 // picture, blended over the face.
-#include "controls/DetatchedView10.h"
-#include "controls/VossenCustomGroupButton10.h"
+#include "face/controls/DetatchedView10.h"
+#include "face/controls/VossenCustomGroupButton10.h"
 #include "tests/toolkit/pixels.h"
-#include "toolkit/offscreen.h"
+#include "face/toolkit/offscreen.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // themselves, checked at a few telling pixels.
 #include "tests/controls/knob_fixture.h"
 #include "tests/toolkit/pixels.h"
-#include "toolkit/offscreen.h"
+#include "face/toolkit/offscreen.h"
 
 #include <gtest/gtest.h>
 

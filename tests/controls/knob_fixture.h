@@ -4,9 +4,9 @@
 // records every report. Drags go through the window as real mouse input.
 #pragma once
 
-#include "controls/ControlDelegates.h"
-#include "controls/FlatKnob10.h"
-#include "toolkit/toolkit.h"
+#include "face/controls/ControlDelegates.h"
+#include "face/controls/FlatKnob10.h"
+#include "face/toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The background panel paints its picture over its whole area by copy: a
 // partly transparent pixel keeps its own transparency instead of blending
 // with what was drawn there before, unlike the buttons' source-over.
-#include "controls/DetatchedView10.h"
-#include "controls/VossenCustomGroupButton10.h"
+#include "face/controls/DetatchedView10.h"
+#include "face/controls/VossenCustomGroupButton10.h"
 #include "tests/toolkit/pixels.h"
-#include "toolkit/toolkit.h"
+#include "face/toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
 

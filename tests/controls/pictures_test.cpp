@@ -2,7 +2,7 @@
 // flat wherever a knob replaces it (so the knob's corners vanish into it),
 // and a caption printed beneath every knob and every rate button.
 #include "tests/toolkit/pixels.h"
-#include "toolkit/toolkit.h"
+#include "face/toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What a knob's caption reads: percent and hertz from the values the factory
 // bank and hosts hand the effect, with the rate factor in the speeds.
-#include "controls/ValueText.h"
+#include "face/controls/ValueText.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 // the real effect.
 #pragma once
 
-#include "controls/FlatKnob10.h"
-#include "controls/KnobDelegate10.h"
-#include "controls/VossenCustomGroupButton10.h"
-#include "editor/VossenUiView10.h"
-#include "editor/vseditor10.h"
-#include "engine/VstXSynth.h"
-#include "toolkit/offscreen.h"
+#include "face/controls/FlatKnob10.h"
+#include "face/controls/KnobDelegate10.h"
+#include "face/controls/VossenCustomGroupButton10.h"
+#include "face/VossenUiView10.h"
+#include "vst2/vseditor10.h"
+#include "vst2/VstXSynth.h"
+#include "face/toolkit/offscreen.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // value paths through real mouse input on the floating window.
 #include "EditorFixture.h"
 
-#include "controls/DetatchedView10.h"
-#include "controls/ValueReadout.h"
+#include "face/controls/DetatchedView10.h"
+#include "face/controls/ValueReadout.h"
 
 #include <limits>
 #include <typeinfo>

@@ -3,7 +3,7 @@
 // 2x, on the offscreen toolkit (tests/x11 does the same on an X server).
 #include "EditorFixture.h"
 
-#include "editor/FaceScale.h"
+#include "face/FaceScale.h"
 
 #include <cmath>
 #include <cstdlib>

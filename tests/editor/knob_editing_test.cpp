@@ -3,9 +3,9 @@
 // each reaching the effect as a drag does, with nothing told to the host.
 #include "EditorFixture.h"
 
-#include "controls/ValueReadout.h"
+#include "face/controls/ValueReadout.h"
 #include "core/factory_bank.h"
-#include "editor/EditedEffect.h"
+#include "face/EditedEffect.h"
 
 #include <string>
 
@@ -133,7 +133,7 @@ TEST_F(KnobEditingTest, ADoubleClickRestoresTheCurrentProgramsFactoryValue) {
     send(tk::EventType::MouseDown, kPannerDepthAt);
     send(tk::EventType::MouseDragged, {kPannerDepthAt.x, kPannerDepthAt.y - 40});
     send(tk::EventType::MouseUp, {kPannerDepthAt.x, kPannerDepthAt.y - 40});
-    ASSERT_NE(synth->getParameter(kPannerDepth), kFactoryPrograms[1].pannerDepth);
+    ASSERT_NE(synth->getParameter(kPannerDepth), kFactoryPrograms[1].value(kPannerDepth));
     synth->calls.clear();
 
     send(tk::EventType::MouseDown, kPannerDepthAt);
@@ -141,9 +141,9 @@ TEST_F(KnobEditingTest, ADoubleClickRestoresTheCurrentProgramsFactoryValue) {
     send(tk::EventType::MouseDown, kPannerDepthAt, 2);
     send(tk::EventType::MouseUp, kPannerDepthAt);
     // Exactly the factory value, and nothing else sent.
-    EXPECT_EQ(synth->getParameter(kPannerDepth), kFactoryPrograms[1].pannerDepth);
+    EXPECT_EQ(synth->getParameter(kPannerDepth), kFactoryPrograms[1].value(kPannerDepth));
     EXPECT_EQ(synth->calls,
-              (std::vector<ParameterCall>{{kPannerDepth, kFactoryPrograms[1].pannerDepth, true}}));
+              (std::vector<ParameterCall>{{kPannerDepth, kFactoryPrograms[1].value(kPannerDepth), true}}));
     EXPECT_EQ(knobValue(kPannerDepth), 47);  // shown as a report of 0.479999 shows
     EXPECT_EQ(readout(kPannerDepth), "48 %");
     EXPECT_TRUE(hostCalls().empty());
@@ -174,10 +174,8 @@ TEST_F(KnobEditingTest, TheWheelAndTheDoubleClickAreGesturesOfTheirOwn) {
     };
 
     send(tk::EventType::ScrollWheel, kTremoloSpeedAt, 1, 1);  // 50 -> 51
-    const std::vector<std::string> notch = {
-        "begin 1", "set 0 " + std::to_string(0.5f), "set 2 " + std::to_string(0.5f),
-        "set 1 " + std::to_string(0.51f), "set 3 " + std::to_string(0.5f),
-        "set 4 " + std::to_string(0.5f), "end 1"};
+    const std::vector<std::string> notch = {"begin 1", "set 1 " + std::to_string(0.51f),
+                                            "end 1"};
     EXPECT_EQ(edited.log, notch);
     // The readout asks the effect: its 0.5 at its factor of 0.5.
     EXPECT_EQ(face->knobView()->readoutForParameter(1)->text(), "6.12 Hz");

@@ -2,7 +2,7 @@
 // with editorUpdating around it, and what reaches the controls from the effect.
 #include "EditorFixture.h"
 
-#include "editor/EditedEffect.h"
+#include "face/EditedEffect.h"
 
 #include <string>
 
@@ -101,11 +101,10 @@ TEST_F(MainViewTest, AKnobDragIsOneGestureOnItsOwnParameter) {
     window->sendMouseEvent(tk::EventType::MouseDragged, {middle.x, middle.y + 3});
     window->sendMouseEvent(tk::EventType::MouseUp, {middle.x, middle.y + 3});
 
-    ASSERT_EQ(edited.log.size(), 7u);
-    EXPECT_EQ(edited.log.front(), "begin 1");
-    EXPECT_EQ(edited.log.back(), "end 1");
-    // The change re-sends all five knobs, the moved one among them.
-    EXPECT_EQ(edited.log[3], "set 1 " + std::to_string(0.51f));
+    // Only the moved knob is sent (the VST 2 edition's effect sends all
+    // five itself: knob_editing_test).
+    EXPECT_EQ(edited.log, (std::vector<std::string>{
+                              "begin 1", "set 1 " + std::to_string(0.51f), "end 1"}));
     window->setContentView(nullptr);
 }
 

@@ -2,7 +2,7 @@
 // entry, the dispatcher's editor requests with a null handle, and
 // automation from another thread while the idle request pumps. Run in every
 // build, the sanitizer ones included, against the module of the same build.
-#include "vst2/aeffect.h"
+#include "vst2/format/aeffect.h"
 
 #include <gtest/gtest.h>
 

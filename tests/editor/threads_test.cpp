@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 using namespace editortest;
 
@@ -77,6 +78,53 @@ TEST_F(ThreadsTest, AutomationDuringDragsAndPumps) {
     editor().idle();
     EXPECT_EQ(knobValue(0), 33);
     editor().close();
+}
+
+// Host automation that arrives on the audio thread while the editor writes
+// its own change still reaches the face. The effect lets the host's call in
+// at the worst moment, deterministically: inside the editor's write, on
+// another thread, and waits for it to end before the write goes on.
+class InterleavingSynth : public VstXSynth {
+public:
+    InterleavingSynth() : VstXSynth(recordingHost) {}
+    void setParameter(int32_t index, float value) override {
+        if (std::this_thread::get_id() == owner && hostIndex >= 0) {
+            int32_t hostChange = std::exchange(hostIndex, -1);
+            std::thread([&] { VstXSynth::setParameter(hostChange, hostValue); }).join();
+        }
+        VstXSynth::setParameter(index, value);
+    }
+    int32_t hostIndex = -1;
+    float hostValue = 0.0f;
+    const std::thread::id owner = std::this_thread::get_id();
+};
+
+TEST_F(ThreadsTest, AutomationDuringAnEditorWriteStillReachesTheFace) {
+    struct Case {
+        int32_t edited;   // the knob the user moves
+        int32_t automated;  // the parameter the host moves meanwhile
+        float value;
+        int32_t knob;     // what the automated knob shows, or the code lit
+    };
+    for (Case c : {Case{0, 2, 0.8f, 80}, Case{1, 0, 0.42f, 42}, Case{4, 5, 10.0f, 10}}) {
+        SCOPED_TRACE(testing::Message() << "edited " << c.edited << ", automated " << c.automated);
+        InterleavingSynth racing;
+        auto& gui = *static_cast<vseditor10*>(racing.getEditor());
+        gui.open(nullptr);
+        racing.hostIndex = c.automated;
+        racing.hostValue = c.value;
+        gui.getMainView()->updateParameters(c.edited, 0.3f);
+        ASSERT_EQ(racing.hostIndex, -1) << "the host's change never came in";
+        gui.idle();
+        KnobDelegate10& knobs = *gui.getMainView()->knobView();
+        if (c.automated == kSampleRate) {
+            EXPECT_EQ(knobs.buttonForCode(c.knob)->imageState(), 1);
+        } else {
+            EXPECT_EQ(knobs.knobForParameter(c.automated)->controlPoint()->ReturnValue(), c.knob);
+            EXPECT_EQ(racing.getParameter(c.automated), c.value);
+        }
+        gui.close();
+    }
 }
 
 }  // namespace

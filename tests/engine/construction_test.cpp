@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/VstXSynth.h"
+#include "vst2/VstXSynth.h"
 
 namespace {
 

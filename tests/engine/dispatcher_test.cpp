@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/VstXSynth.h"
-#include "vst2/AEffEditor.h"
+#include "vst2/VstXSynth.h"
+#include "vst2/format/AEffEditor.h"
 
 namespace {
 

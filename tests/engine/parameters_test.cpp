@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/VstXSynth.h"
+#include "vst2/VstXSynth.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/VstXSynth.h"
+#include "vst2/VstXSynth.h"
 #include "core/vector_width.h"
 #include "lanes_fixture.h"
 #include "reference_process.h"

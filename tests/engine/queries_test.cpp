@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "engine/VstXSynth.h"
+#include "vst2/VstXSynth.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/VstXSynth.h"
+#include "vst2/VstXSynth.h"
 #include "lanes_fixture.h"
 #include "reference_process.h"
 

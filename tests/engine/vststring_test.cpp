@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "vst2/vststring.h"
+#include "vst2/format/vststring.h"
 
 namespace {
 

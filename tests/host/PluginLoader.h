@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vst2/aeffect.h"
+#include "vst2/format/aeffect.h"
 
 class PluginLoader {
 public:

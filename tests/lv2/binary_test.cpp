@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lv2/uris.h"
+#include "lv2/Lv2Uris.h"
 #include "tests/lv2/DspHost.h"
 #include "tests/validator/elf_file.h"
 

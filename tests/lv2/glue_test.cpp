@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/factory_bank.h"
-#include "lv2/ports.h"
+#include "lv2/Lv2Ports.h"
 #include "tests/lv2/DspHost.h"
 #include "tests/render/AudioFixtures.h"
 #include "tests/render/ReferenceHost.h"

@@ -14,7 +14,7 @@
 #include "core/factory_bank.h"
 #include "core/parameters.h"
 #include "core/sync_parameters.h"
-#include "lv2/uris.h"
+#include "lv2/Lv2Uris.h"
 #include "tests/lv2/Command.h"
 #include "tests/lv2/Triples.h"
 #include "tests/render/AudioFixtures.h"

@@ -15,8 +15,8 @@
 #include "core/note_values.h"
 #include "core/parameters.h"
 #include "core/sync_parameters.h"
-#include "lv2/ports.h"
-#include "lv2/uris.h"
+#include "lv2/Lv2Ports.h"
+#include "lv2/Lv2Uris.h"
 #include "tests/lv2/Command.h"
 #include "tests/render/AudioFixtures.h"
 

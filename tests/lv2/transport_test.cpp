@@ -14,7 +14,7 @@
 
 #include "core/note_values.h"
 #include "core/parameters.h"
-#include "lv2/ports.h"
+#include "lv2/Lv2Ports.h"
 #include "tests/lv2/DspHost.h"
 #include "tests/lv2/PositionAtoms.h"
 

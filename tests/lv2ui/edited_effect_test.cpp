@@ -1,6 +1,6 @@
 // Lv2EditedEffect on its own: what the face's calls become for the host
 // (port writes and touches) and which host values reach the face.
-#include "lv2/ui_edited_effect.h"
+#include "lv2/Lv2EditedEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -34,31 +34,20 @@ TEST(Lv2EditedEffect, StartsFromThePortDefaultsWithNoRate) {
     EXPECT_FALSE(e.canPickRate());
 }
 
-TEST(Lv2EditedEffect, WritesOnlyWhatChangedFromWhatTheKnobStoodFor) {
+// The face sends only the knob the user moved: each change is a write to
+// its port; the rate code, the plug-in's output, never is.
+TEST(Lv2EditedEffect, EachKnobChangeIsAWriteToItsPort) {
     Recorder r;
     Lv2EditedEffect e(&Recorder::write, &r, &r.touch);
-    e.setShownValue(2, 0.55f);
-    e.setParameter(2, 0.55f);  // a re-send
     e.setParameter(2, 0.56f);
-    e.setParameter(2, 0.56f);  // the same again
-    e.setParameter(kSampleRate, 10.0f);  // the plug-in's output, never written
+    e.setParameter(0, 0.634999f);  // a double-click's factory value, between two steps
+    e.setParameter(kSampleRate, 10.0f);
     e.setParameter(7, 0.5f);
-    EXPECT_EQ(r.log, std::vector<std::string>{"write 6 4 0 " + std::to_string(0.56f)});
+    e.setParameter(-1, 0.5f);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"write 6 4 0 " + std::to_string(0.56f),
+                                               "write 4 4 0 " + std::to_string(0.634999f)}));
     EXPECT_EQ(e.getParameter(2), 0.56f);
-}
-
-// A double-click sets a factory value between two steps; when another knob
-// moves, this knob is re-sent as its step, which changes nothing.
-TEST(Lv2EditedEffect, AValueBetweenStepsIsNotRewrittenByTheNextReSend) {
-    Recorder r;
-    Lv2EditedEffect e(&Recorder::write, &r, &r.touch);
-    e.setShownValue(0, 0.2f);
-    e.setParameter(0, 0.634999f);
-    e.setParameter(0, 0.63f);  // re-sent with the other knobs
-    e.setParameter(0, 0.64f);  // the user moves it on
-    EXPECT_EQ(r.log, (std::vector<std::string>{"write 4 4 0 " + std::to_string(0.634999f),
-                                               "write 4 4 0 " + std::to_string(0.64f)}));
-    EXPECT_EQ(e.getParameter(0), 0.64f);
+    EXPECT_EQ(e.getParameter(0), 0.634999f);
 }
 
 TEST(Lv2EditedEffect, GesturesAreTouchPairsAndOneStillOpenEndsWithTheEffect) {
@@ -86,7 +75,6 @@ TEST(Lv2EditedEffect, WithoutTouchOrWriteNothingIsCalled) {
 TEST(Lv2EditedEffect, HostValuesReachTheFaceUnlessHeldOrOurOwnEcho) {
     Recorder r;
     Lv2EditedEffect e(&Recorder::write, &r, &r.touch);
-    e.setShownValue(0, 0.3f);
     EXPECT_TRUE(e.takeHostValue(0, 0.3f)) << "an initial value";
     e.setParameter(0, 0.53f);
     EXPECT_FALSE(e.takeHostValue(0, 0.53f)) << "the echo of our write";

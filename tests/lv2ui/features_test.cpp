@@ -1,6 +1,6 @@
 // Reading the host's feature array: what is found, what counts as absent,
 // and ui:scaleFactor from the options.
-#include "lv2/ui_features.h"
+#include "lv2/Lv2UiFeatures.h"
 
 #include <lv2/atom/atom.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AudioFixtures.h"
-#include "vst2/aeffect.h"
+#include "vst2/format/aeffect.h"
 
 class ReferenceHost {
 public:

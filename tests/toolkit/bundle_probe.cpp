@@ -1,6 +1,6 @@
 // A module that asks the toolkit for its own bundle, loaded by the bundle
 // tests from inside a bundle folder and from outside any.
-#include "toolkit/toolkit.h"
+#include "face/toolkit/toolkit.h"
 
 #include <string>
 

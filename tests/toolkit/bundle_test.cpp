@@ -1,7 +1,7 @@
 // Bundles: resources found by name in Contents/Resources (NAME.vst) or
 // Resources (the flat NAME.lv2), and the plug-in's own bundle found from the
 // loaded code, never from the working directory or the executable.
-#include "toolkit/toolkit.h"
+#include "face/toolkit/toolkit.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

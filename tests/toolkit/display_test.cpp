@@ -1,8 +1,8 @@
 // Display passes: where drawRect's coordinates land, clipping, the order of
 // drawing, and marks made during a pass waiting for the next one.
 #include "tests/toolkit/pixels.h"
-#include "toolkit/offscreen.h"
-#include "toolkit/toolkit.h"
+#include "face/toolkit/offscreen.h"
+#include "face/toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
 

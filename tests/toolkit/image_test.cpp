@@ -2,7 +2,7 @@
 // any rectangle, by copy or blended, at an opacity; a missing file draws
 // nothing.
 #include "tests/toolkit/pixels.h"
-#include "toolkit/toolkit.h"
+#include "face/toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
 

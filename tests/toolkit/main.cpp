@@ -1,6 +1,6 @@
 // Every toolkit test runs on the offscreen backend, whatever display the
 // machine has.
-#include "toolkit/offscreen.h"
+#include "face/toolkit/offscreen.h"
 
 #include <gtest/gtest.h>
 

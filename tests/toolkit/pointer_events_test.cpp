@@ -1,8 +1,8 @@
 // The pointer beyond press, drag and release: which view the hover, the
 // wheel and the pointer's leaving reach, and that an event's Shift, click
 // count and wheel direction arrive as sent. Then a window's backing scale.
-#include "toolkit/offscreen.h"
-#include "toolkit/toolkit.h"
+#include "face/toolkit/offscreen.h"
+#include "face/toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
 

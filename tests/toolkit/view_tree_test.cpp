@@ -1,6 +1,6 @@
 // The view tree: order of children, moving a child, hit testing and
 // coordinate conversion with the origin at each view's lower-left corner.
-#include "toolkit/toolkit.h"
+#include "face/toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
 

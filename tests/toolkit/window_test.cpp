@@ -1,7 +1,7 @@
 // Windows, screens and handles, and mouse input routed to the view that
 // takes the press.
-#include "toolkit/offscreen.h"
-#include "toolkit/toolkit.h"
+#include "face/toolkit/offscreen.h"
+#include "face/toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break it.
 #include <gtest/gtest.h>
 
-#include "toolkit/x11/Resources.h"
+#include "face/toolkit/x11/Resources.h"
 
 namespace {
 

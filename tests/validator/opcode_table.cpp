@@ -1,6 +1,6 @@
 #include "tests/validator/opcode_table.h"
 
-#include "vst2/aeffect.h"
+#include "vst2/format/aeffect.h"
 
 namespace validator {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "vst2/aeffect.h"
+#include "vst2/format/aeffect.h"
 
 namespace validator {
 

@@ -1,12 +1,12 @@
 #include "tests/x11/ReferenceFace.h"
 
-#include "controls/KnobDelegate10.h"
-#include "controls/ValueReadout.h"
-#include "editor/VossenUiView10.h"
-#include "editor/VstEditedEffect.h"
-#include "engine/VstXSynth.h"
-#include "toolkit/offscreen.h"
-#include "toolkit/toolkit.h"
+#include "face/controls/KnobDelegate10.h"
+#include "face/controls/ValueReadout.h"
+#include "face/VossenUiView10.h"
+#include "vst2/VstEditedEffect.h"
+#include "vst2/VstXSynth.h"
+#include "face/toolkit/offscreen.h"
+#include "face/toolkit/toolkit.h"
 
 #include <cmath>
 #include <cstdlib>

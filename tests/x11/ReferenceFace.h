@@ -6,7 +6,7 @@
 
 #include <cairo.h>
 
-#include "vst2/aeffect.h"
+#include "vst2/format/aeffect.h"
 
 #include <array>
 #include <optional>

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/x11/SharedXServer.h"
-#include "toolkit/backend.h"
-#include "toolkit/toolkit.h"
+#include "face/toolkit/backend.h"
+#include "face/toolkit/toolkit.h"
 #include "tools/preview/HostWindow.h"
 
 #include <X11/Xlib.h>

@@ -5,13 +5,13 @@
 // kept above the others, that the window manager's close button closes.
 #include <gtest/gtest.h>
 
-#include "editor/vseditor10.h"
-#include "engine/VstXSynth.h"
+#include "vst2/vseditor10.h"
+#include "vst2/VstXSynth.h"
 #include "tests/x11/Pixels.h"
 #include "tests/x11/ReferenceFace.h"
 #include "tests/x11/SharedXServer.h"
-#include "toolkit/backend.h"
-#include "toolkit/toolkit.h"
+#include "face/toolkit/backend.h"
+#include "face/toolkit/toolkit.h"
 #include "tools/preview/EditorHost.h"
 
 #include <X11/Xatom.h>

@@ -124,11 +124,11 @@ protected:
 
     // Program 0, Wurli Classic, on a host at 44.1 kHz (EditorHost): depth
     // 63 %, speed 4.29 Hz.
-    const std::array<float, 6> start{kFactoryPrograms[0].tremoloDepth,
-                                     kFactoryPrograms[0].tremoloSpeed,
-                                     kFactoryPrograms[0].pannerDepth,
-                                     kFactoryPrograms[0].pannerSpeed,
-                                     kFactoryPrograms[0].mix, 7.0f};
+    const std::array<float, 6> start{kFactoryPrograms[0].value(kTremoloDepth),
+                                     kFactoryPrograms[0].value(kTremoloSpeed),
+                                     kFactoryPrograms[0].value(kPannerDepth),
+                                     kFactoryPrograms[0].value(kPannerSpeed),
+                                     kFactoryPrograms[0].value(kMix), 7.0f};
     std::unique_ptr<XResources> resources;
     std::unique_ptr<EditorHost> host;
     std::unique_ptr<HostWindow> window;
@@ -215,9 +215,9 @@ TEST_P(Knobs, TheWheelAndAShiftDragMoveByTheirSteps) {
 
 TEST_P(Knobs, ADoubleClickRestoresTheProgramsFactoryValue) {
     pointer->drag(kTremoloDepthKnob, -40);
-    ASSERT_NE(host->parameter(0), kFactoryPrograms[0].tremoloDepth);
+    ASSERT_NE(host->parameter(0), kFactoryPrograms[0].value(kTremoloDepth));
     pointer->doubleClick(kTremoloDepthKnob);
-    EXPECT_EQ(host->parameter(0), kFactoryPrograms[0].tremoloDepth);
+    EXPECT_EQ(host->parameter(0), kFactoryPrograms[0].value(kTremoloDepth));
     // The other knobs went back as hundredths with the drag, not with the
     // double-click.
     EXPECT_EQ(host->parameter(1), 0.17f);

@@ -8,9 +8,9 @@
 // could not be written, 2 a wrong command line or an unknown program.
 #include "FaceOptions.h"
 
-#include "editor/vseditor10.h"
-#include "engine/VstXSynth.h"
-#include "toolkit/offscreen.h"
+#include "vst2/vseditor10.h"
+#include "vst2/VstXSynth.h"
+#include "face/toolkit/offscreen.h"
 
 #include <cairo.h>
 #include <unistd.h>

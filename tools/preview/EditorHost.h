@@ -7,7 +7,7 @@
 // editor must be the one that idles and closes it, as in a host.
 #pragma once
 
-#include "vst2/aeffect.h"
+#include "vst2/format/aeffect.h"
 
 #include <cstdint>
 #include <memory>

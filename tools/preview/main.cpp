@@ -14,9 +14,9 @@
 // goes by PULSEWANE_SCALE and the display's Xft.dpi.
 //
 // The editor idles at 25 Hz until its window is closed or N seconds pass.
-#include "editor/vseditor10.h"
-#include "engine/VstXSynth.h"
-#include "toolkit/toolkit.h"
+#include "vst2/vseditor10.h"
+#include "vst2/VstXSynth.h"
+#include "face/toolkit/toolkit.h"
 #include "tools/preview/EditorHost.h"
 #include "tools/preview/HostWindow.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "tools/render/Errors.h"
-#include "vst2/aeffect.h"
+#include "vst2/format/aeffect.h"
 
 class PluginHost {
 public:

@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "vst2/aeffect.h"
+#include "vst2/format/aeffect.h"
 
 namespace {
 

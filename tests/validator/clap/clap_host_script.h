@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "clap/core.h"
+#include "clap/format/core.h"
 
 namespace validator::clap {
 

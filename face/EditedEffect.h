@@ -1,0 +1,56 @@
+// EditedEffect: all that the face (the main view, its controller and its
+// controls) knows of the effect it edits. Each edition supplies one: the
+// VST 2 edition's sets the effect's parameters directly and tells the host
+// nothing; the LV2 and CLAP editions' turn changes into the host's port
+// writes or parameter events, with the gestures around them.
+//
+// Indices are the parameter table's (core/parameters.h): 0..4 the knobs,
+// 5 the sample-rate code. Every call comes on the user-interface thread.
+#pragma once
+
+#include "core/factory_bank.h"
+#include "core/parameters.h"
+
+#include <array>
+#include <cstdint>
+
+class EditedEffect {
+public:
+    virtual ~EditedEffect() = default;
+
+    // The value the face shows when it is built, and the one a knob's
+    // readout shows: after the face's own setParameter it must answer the
+    // value set. 0 for an unknown index.
+    virtual float getParameter(int32_t index) = 0;
+    // A change the user made in the face.
+    virtual void setParameter(int32_t index, float value) = 0;
+    // The user moved the knob of parameter `index` (-1: a knob the face
+    // cannot name); `knobs` holds what every knob sends now, by parameter.
+    // The moved knob's value is set; an edition whose effect wants more
+    // says so here (the VST 2 edition sends all five, every time).
+    virtual void knobMoved(int32_t index, const std::array<float, kNumKnobParams>& knobs) {
+        if (index >= 0 && index < kNumKnobParams) setParameter(index, knobs[index]);
+    }
+    // The user took hold of a control, and let it go: changes between the
+    // two are one gesture (a host records automation from them). A knob's
+    // drag, each wheel notch that moves a knob and each double-click are
+    // one gesture each.
+    virtual void beginGesture(int32_t index) = 0;
+    virtual void endGesture(int32_t index) = 0;
+    // Whether the user picks the sample-rate code with the rate buttons. An
+    // edition whose host decides the rate says no: its buttons only show the
+    // code the effect reports and take no clicks.
+    virtual bool canPickRate() const { return true; }
+
+    // How fast the oscillators run against a host at 44.1 kHz with code 7:
+    // the rate factor in effect (core/rate.h) times the host's sample rate
+    // over 44100. A speed's readout is its hertz at 44.1 kHz times this, so
+    // it shows what is heard. An edition whose oscillators follow the host's
+    // rate (factor = 44100 / rate) answers 1, the default; the VST 2 edition
+    // answers its rate code's factor at the rate the host set.
+    virtual float rateFactor() { return 1.0f; }
+    // What a double-click sets knob parameter `index` (0..4) to: its value
+    // in the current program as the factory bank has it (core/factory_bank.h).
+    // Program 0's unless an edition says otherwise.
+    virtual float factoryValue(int32_t index) { return kFactoryPrograms[0].value(index); }
+};

@@ -1,0 +1,44 @@
+#include "face/controls/ValueText.h"
+
+#include "core/TremoloPanner.h"
+#include "core/parameters.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kLargest = 100000.0;
+
+// Hundredths of `x`, rounded half away from zero, as "[-]W.FF".
+std::string withTwoDecimals(double x) {
+    long long hundredths = std::llround(x * 100.0);
+    const char* sign = hundredths < 0 ? "-" : "";
+    long long magnitude = hundredths < 0 ? -hundredths : hundredths;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", sign, magnitude / 100, magnitude % 100);
+    return text;
+}
+
+std::string whole(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld", std::llround(x));
+    return text;
+}
+
+bool fits(double x) { return std::isfinite(x) && std::fabs(x) < kLargest; }
+
+}  // namespace
+
+std::string knobValueText(int32_t parameter, float value, float rateFactor) {
+    const ParameterInfo* info = parameter < kNumKnobParams ? parameterInfo(parameter) : nullptr;
+    if (!info) return "";
+    if (info->unit == ParameterUnit::speed) {
+        double steps = parameter == kTremoloSpeed ? TremoloPanner::kTremoloTableSize
+                                                  : TremoloPanner::kPannerTableSize;
+        double hertz = 441000.0 * static_cast<double>(value) * static_cast<double>(rateFactor) / steps;
+        return (fits(hertz) ? withTwoDecimals(hertz) : std::string("--")) + " Hz";
+    }
+    double percent = static_cast<double>(value) * 100.0;
+    return (fits(percent) ? whole(percent) : std::string("--")) + " %";
+}

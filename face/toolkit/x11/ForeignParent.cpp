@@ -1,0 +1,186 @@
+#include "face/toolkit/x11/ForeignParent.h"
+
+#include "face/toolkit/x11/X11Backend.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tk::x11 {
+
+std::unique_ptr<ForeignParent> ForeignParent::adopt(ConnectionPtr connection, ::Window parent,
+                                                    Rect* screenFrame) {
+    return create(std::move(connection), parent, 0, 0, screenFrame);
+}
+
+std::unique_ptr<ForeignParent> ForeignParent::adoptWithFixedSize(ConnectionPtr connection,
+                                                                 ::Window parent, int width,
+                                                                 int height, Rect* screenFrame) {
+    return create(std::move(connection), parent, std::max(width, 1), std::max(height, 1),
+                  screenFrame);
+}
+
+std::unique_ptr<ForeignParent> ForeignParent::create(ConnectionPtr connection, ::Window parent,
+                                                     int fixedWidth, int fixedHeight,
+                                                     Rect* screenFrame) {
+    Display* display = connection->display();
+    const uint64_t errorsBefore = connection->errorCount();
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, parent, &attributes)) return nullptr;
+    int rootX = 0, rootY = 0;
+    ::Window ignored;
+    if (!XTranslateCoordinates(display, parent, attributes.root, 0, 0, &rootX, &rootY, &ignored))
+        return nullptr;
+
+    const bool fixed = fixedWidth > 0;
+    const int width = fixed ? fixedWidth : std::max(attributes.width, 1);
+    const int height = fixed ? fixedHeight : std::max(attributes.height, 1);
+    // The child takes the parent's depth and visual, whatever the host chose.
+    XSetWindowAttributes set{};
+    set.background_pixmap = None;  // no flash of background before our first copy
+    set.event_mask = kOwnedWindowEvents;
+    ::Window child = XCreateWindow(display, parent, 0, 0, width, height, 0, CopyFromParent,
+                                   InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &set);
+    XSelectInput(display, parent, StructureNotifyMask);
+    // The parent may have gone between our questions and the creation.
+    if (connection->failedSince(errorsBefore)) {
+        XDestroyWindow(display, child);
+        XFlush(display);
+        return nullptr;
+    }
+
+    int screenHeight = HeightOfScreen(attributes.screen);
+    *screenFrame = {static_cast<float>(rootX), static_cast<float>(screenHeight - (rootY + height)),
+                    static_cast<float>(width), static_cast<float>(height)};
+    auto adopted = std::unique_ptr<ForeignParent>(new ForeignParent(
+        std::move(connection), parent, child, attributes.visual, width, height, fixed));
+    // Before the child is mapped: a host reads the hints as soon as it sees
+    // it, on its own connection, so they are on the server when we return.
+    if (fixed) {
+        adopted->setFixedSizeHints();
+        XSync(display, False);
+    }
+    return adopted;
+}
+
+ForeignParent::ForeignParent(ConnectionPtr connection, ::Window parent, ::Window child,
+                             Visual* visual, int width, int height, bool fixed)
+    : OwnedWindow(std::move(connection), child, visual, width, height),
+      parent_(parent),
+      width_(width),
+      height_(height),
+      fixed_(fixed) {
+    connection_->addTarget(parent_, this);
+}
+
+void ForeignParent::setFixedSizeHints() {
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PMinSize | PMaxSize | PBaseSize;
+    hints->min_width = hints->max_width = hints->base_width = width_;
+    hints->min_height = hints->max_height = hints->base_height = height_;
+    XSetWMNormalHints(display(), id_, hints);
+    XFree(hints);
+}
+
+ForeignParent::~ForeignParent() {
+    connection_->removeTarget(parent_, this);
+    // The host's window stays the host's: only our interest in it ends,
+    // unless a later open took the same window and still listens to it.
+    if (!gone_ && !connection_->target(parent_)) XSelectInput(display(), parent_, NoEventMask);
+}
+
+void ForeignParent::setBackingScale(double scale) {
+    const double before = scale_;
+    scale_ = scale;
+    if (!window_) return;
+    Rect frame = window_->frame();
+    auto points = [scale](double pixels) { return static_cast<float>(pixels / scale); };
+    if (!fixed_) {
+        // The host's pixels stay; the frame's points follow them.
+        X11Backend::platformResized(*window_, {points(frame.x * before), points(frame.y * before),
+                                               points(width_), points(height_)});
+        return;
+    }
+    // Our child keeps its points and takes the new pixels, its top edge
+    // where it was (the frame's origin is its lower-left corner).
+    const double top = frame.y * before + height_;
+    width_ = std::max(static_cast<int>(std::lround(frame.width * scale)), 1);
+    height_ = std::max(static_cast<int>(std::lround(frame.height * scale)), 1);
+    if (!gone_) {
+        setFixedSizeHints();
+        XResizeWindow(display(), id_, width_, height_);
+        // A round trip, not a flush: the host asks the server for our size
+        // and hints as soon as we hand it the child, on its own connection,
+        // and must find the new ones there.
+        XSync(display(), False);
+    }
+    resizeBuffer(width_, height_);
+    X11Backend::platformResized(
+        *window_, {points(frame.x * before), points(top - height_), frame.width, frame.height});
+}
+
+void ForeignParent::setFrame(Rect frame) {
+    if (gone_) return;
+    int width = std::max(static_cast<int>(std::lround(frame.width * scale_)), 1);
+    int height = std::max(static_cast<int>(std::lround(frame.height * scale_)), 1);
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    if (fixed_) {
+        setFixedSizeHints();
+    } else {
+        XResizeWindow(display(), parent_, width, height);
+    }
+    XResizeWindow(display(), id_, width, height);
+    resizeBuffer(width, height);
+    XFlush(display());
+}
+
+void ForeignParent::show() {
+    if (gone_) return;
+    XMapWindow(display(), id_);
+    XFlush(display());
+}
+
+void ForeignParent::hide() {
+    if (gone_) return;
+    XUnmapWindow(display(), id_);
+    XFlush(display());
+}
+
+void ForeignParent::handleEvent(XEvent& event) {
+    if (event.xany.window != parent_) {
+        OwnedWindow::handleEvent(event);
+        return;
+    }
+    switch (event.type) {
+    case DestroyNotify:
+        if (event.xdestroywindow.window == parent_) gone_ = true;
+        return;
+    case ConfigureNotify: {
+        // Our fixed size is ours to keep, whatever the host's window does.
+        if (fixed_) return;
+        int width = std::max(event.xconfigure.width, 1);
+        int height = std::max(event.xconfigure.height, 1);
+        if (width == width_ && height == height_) return;
+        width_ = width;
+        height_ = height;
+        XResizeWindow(display(), id_, width, height);
+        resizeBuffer(width, height);
+        if (window_) {
+            Rect frame = window_->frame();
+            // The host moved its window's top edge or resized it: the
+            // bottom-left origin of the toolkit frame moves with the height.
+            auto points = [this](int pixels) { return static_cast<float>(pixels / scale_); };
+            X11Backend::platformResized(*window_, {frame.x, frame.y + frame.height - points(height),
+                                                   points(width), points(height)});
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+}  // namespace tk::x11
