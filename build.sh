@@ -11,14 +11,23 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(
-  cmake g++ make pkg-config binutils file
+# What building needs (./build.sh install installs only these).
+BUILD_PACKAGES=(
+  cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libx11-dev libsndfile1-dev fonts-dejavu-core
+  lv2-dev
+)
+
+# And what the tests and the demo run: the X server and its tools, the hosts,
+# the fuzzers' compiler, LV2's own tools.
+PACKAGES=(
+  "${BUILD_PACKAGES[@]}"
+  binutils file
   xvfb xdotool x11-apps x11-utils imagemagick
   ardour qtractor
   clang libclang-rt-14-dev
-  lv2-dev lilv-utils sordi serdi
+  lilv-utils sordi serdi
 )
 
 # Only ./build.sh bench needs these: the LV2 tremolos lv2bench compares with.
@@ -75,7 +84,7 @@ case "$cmd" in
     echo "All test configurations passed."
     ;;
   install)
-    install_missing
+    install_missing "${BUILD_PACKAGES[@]}"
     build build
     cmake --install build --prefix "${PREFIX:-$HOME}"
     ;;

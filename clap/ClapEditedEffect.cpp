@@ -11,7 +11,7 @@ bool isKnob(int32_t index) { return index >= 0 && index < static_cast<int32_t>(k
 }  // namespace
 
 float ClapEditedEffect::getParameter(int32_t index) {
-    if (index == kSampleRate) return static_cast<float>(plugin.rateCode());
+    if (index == kFaceRateCode) return static_cast<float>(plugin.rateCode());
     // The value the host has, or the one it is handed next: never the value
     // before the last step of a drag.
     return isKnob(index) ? plugin.editorValue(index) : 0.0f;

@@ -122,7 +122,7 @@ void ClapEditor::pump() {
 }
 
 void ClapEditor::showRate(int32_t code) {
-    if (VossenUiView10* view = face()) view->updateView(kSampleRate, static_cast<float>(code));
+    if (VossenUiView10* view = face()) view->updateView(kFaceRateCode, static_cast<float>(code));
 }
 
 void ClapEditor::showHostChanges() {

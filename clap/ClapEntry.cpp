@@ -1,10 +1,9 @@
 // The file's one export, clap_entry, and the plug-in factory behind it.
 //
 // Hosts may call init and deinit more than once (every scan, every load):
-// a count under a lock keeps them balanced, and nothing is set up or torn
-// down by them, so the factories answer whatever the count.
+// nothing is set up or torn down by them, so the factories answer whenever
+// they are asked.
 #include <cstring>
-#include <mutex>
 #include <new>
 
 #include "clap/ClapPulsewane.h"
@@ -13,19 +12,9 @@
 
 namespace {
 
-std::mutex gEntryMutex;
-int gEntryCount = 0;
+bool entryInit(const char*) { return true; }
 
-bool entryInit(const char*) {
-    std::lock_guard lock(gEntryMutex);
-    ++gEntryCount;
-    return true;
-}
-
-void entryDeinit() {
-    std::lock_guard lock(gEntryMutex);
-    if (gEntryCount > 0) --gEntryCount;
-}
+void entryDeinit() {}
 
 uint32_t pluginCount(const clap_plugin_factory_t*) { return 1; }
 

@@ -15,11 +15,6 @@ namespace {
 
 bool isKnob(int32_t index) { return index >= 0 && index < static_cast<int32_t>(kClapKnobCount); }
 
-double tableLength(int32_t index) {
-    return index == kTremoloSpeed ? TremoloPanner::kTremoloTableSize
-                                  : TremoloPanner::kPannerTableSize;
-}
-
 // Written into `out` (with its terminator) only when all of it fits.
 bool copyText(const char* text, size_t length, char* out, uint32_t capacity) {
     if (!out || capacity == 0) return false;
@@ -87,9 +82,8 @@ bool describeParam(uint32_t index, clap_param_info_t* info) {
 }
 
 double speedInHertz(int32_t index, double value, TextRate rate) {
-    // The processing's steps per sample: (speed x 10) x factor, in floats.
-    float increment = (static_cast<float>(value) * 10.0f) * rate.factor;
-    return static_cast<double>(increment) * rate.sampleRate / tableLength(index);
+    return TremoloPanner::speedInHertz(index, static_cast<float>(value), rate.factor,
+                                       rate.sampleRate);
 }
 
 bool paramValueToText(clap_id id, double value, TextRate rate, char* out, uint32_t capacity) {

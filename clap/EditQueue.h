@@ -66,10 +66,6 @@ public:
     }
     void done() { taken.store(taken.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
 
-    bool empty() const {
-        return taken.load(std::memory_order_acquire) == written.load(std::memory_order_acquire);
-    }
-
 private:
     uint32_t free() const {
         return kCapacity - (written.load(std::memory_order_relaxed) -

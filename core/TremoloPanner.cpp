@@ -68,6 +68,14 @@ int32_t TremoloPanner::sync(Stage stage) const {
     return (stage == kTremoloStage ? tremoloSync : pannerSync).load(relaxed);
 }
 
+double TremoloPanner::speedInHertz(int32_t parameter, float speed, float rateFactor,
+                                   double sampleRate) {
+    // The processing's steps per sample: (speed x 10) x factor, in floats.
+    float increment = (speed * 10.0f) * rateFactor;
+    double length = parameter == kTremoloSpeed ? kTremoloTableSize : kPannerTableSize;
+    return static_cast<double>(increment) * sampleRate / length;
+}
+
 void TremoloPanner::restartOscillators() {
     tremoloPhase = 0.0f;
     tremoloIndex = 0;

@@ -61,6 +61,12 @@ public:
     void process(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
                  float rateFactor, const SongClock& clock);
 
+    // The frequency a speed parameter's oscillator runs at, in hertz: its
+    // table steps per sample, as process computes them in single precision,
+    // times the sample rate, over the table's length. Any thread.
+    static double speedInHertz(int32_t parameter, float speed, float rateFactor,
+                               double sampleRate);
+
     // Both oscillators back to their start, as in a new instance. Only when
     // no one processes.
     void restartOscillators();

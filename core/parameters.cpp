@@ -6,7 +6,7 @@ namespace {
 
 constexpr const FactoryProgram& kFirst = kFactoryPrograms[0];
 
-constexpr ParameterInfo kParameters[kNumParams] = {
+constexpr ParameterInfo kParameters[kNumKnobParams] = {
     {"Tremolo Depth", "amount", "tremolo_depth", ParameterUnit::depth, 0.0f, 1.0f,
      kFirst.value(kTremoloDepth)},
     {"Tremolo Speed", "amount", "tremolo_speed", ParameterUnit::speed, 0.0f, 1.0f,
@@ -16,13 +16,11 @@ constexpr ParameterInfo kParameters[kNumParams] = {
     {"Panner Speed", "amount", "panner_speed", ParameterUnit::speed, 0.0f, 1.0f,
      kFirst.value(kPannerSpeed)},
     {"Mix", "percent", "mix", ParameterUnit::mix, 0.0f, 1.0f, kFirst.value(kMix)},
-    {"Sample Rate", "Hz", "rate_code", ParameterUnit::rateCode, 0.0f, 10.0f,
-     static_cast<float>(kFactoryRateCode)},
 };
 
 }  // namespace
 
 const ParameterInfo* parameterInfo(int32_t index) {
-    if (index < 0 || index >= kNumParams) return nullptr;
+    if (index < 0 || index >= kNumKnobParams) return nullptr;
     return &kParameters[index];
 }

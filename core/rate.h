@@ -7,6 +7,13 @@
 
 #include <cstdint>
 
+#include "core/parameters.h"
+
+// The sample-rate code as hosts see it beside the knobs, in the parameter
+// table's form: the VST 2 edition's parameter 5 (the user picks it) and the
+// LV2 edition's output port (it reports it).
+const ParameterInfo& rateCodeInfo();
+
 // The factor of a VST 2 rate code: 1, 0.91875, 0.5, 0.459375 for 7..10 and
 // 1 for every other code.
 float rateFactorForCode(int32_t code);

@@ -4,8 +4,9 @@
 // nothing; the LV2 and CLAP editions' turn changes into the host's port
 // writes or parameter events, with the gestures around them.
 //
-// Indices are the parameter table's (core/parameters.h): 0..4 the knobs,
-// 5 the sample-rate code. Every call comes on the user-interface thread.
+// Indices are the face's: the knobs' parameters (core/parameters.h), then
+// kFaceRateCode, the sample-rate code the rate buttons show. Every call
+// comes on the user-interface thread.
 #pragma once
 
 #include "core/factory_bank.h"
@@ -13,6 +14,11 @@
 
 #include <array>
 #include <cstdint>
+
+// The face's index of the sample-rate code, after the knobs, and how many
+// values the face shows. The face's own numbering: nothing stores it.
+inline constexpr int32_t kFaceRateCode = kNumKnobParams;
+inline constexpr int32_t kFaceValues = kNumKnobParams + 1;
 
 class EditedEffect {
 public:

@@ -17,7 +17,7 @@ VossenUiView10::~VossenUiView10() = default;
 void VossenUiView10::awakeFromNib() { KnobView = std::make_unique<KnobDelegate10>(this); }
 
 void VossenUiView10::updateParameters(int32_t index, float value) {
-    if (_effect && index >= 0 && index < kNumParams) _effect->setParameter(index, value);
+    if (_effect && index >= 0 && index < kFaceValues) _effect->setParameter(index, value);
     setNeedsDisplay(true);
 }
 

@@ -54,10 +54,10 @@ public:
 private:
     void touch(int32_t index, bool grabbed);
 
-    LV2UI_Write_Function write_;
-    LV2UI_Controller controller_;
-    const LV2UI_Touch* touch_;
-    std::array<float, kNumParams> values_{};
-    std::array<std::optional<float>, kNumKnobParams> lastWritten_{};
-    std::array<bool, kNumKnobParams> held_{};
+    LV2UI_Write_Function write;
+    LV2UI_Controller controller;
+    const LV2UI_Touch* touchFeature;
+    std::array<float, kFaceValues> values{};
+    std::array<std::optional<float>, kNumKnobParams> lastWritten{};
+    std::array<bool, kNumKnobParams> held{};
 };

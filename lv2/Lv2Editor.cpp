@@ -26,10 +26,10 @@ std::unique_ptr<Lv2Editor> Lv2Editor::create(const Lv2UiFeatures& features,
     useBundle(bundlePath);
     std::unique_ptr<Lv2Editor> editor(new Lv2Editor(features, write, controller));
     bool shown =
-        features.parent ? editor->host_.embedIn(features.parent) : editor->openOwnWindow();
+        features.parent ? editor->faceHost.embedIn(features.parent) : editor->openOwnWindow();
     if (!shown || editor->widget() == 0) return nullptr;
     if (features.resize && features.resize->ui_resize) {
-        tk::Size pixels = faceSizeInPixels(editor->host_.scale());
+        tk::Size pixels = faceSizeInPixels(editor->faceHost.scale());
         features.resize->ui_resize(features.resize->handle, static_cast<int>(pixels.width),
                                    static_cast<int>(pixels.height));
     }
@@ -47,16 +47,16 @@ std::optional<double> widened(std::optional<float> factor) {
 
 Lv2Editor::Lv2Editor(const Lv2UiFeatures& features, LV2UI_Write_Function write,
                      LV2UI_Controller controller)
-    : edited_(write, controller, features.touch),
-      hostScale_(features.scaleFactor()),
-      host_(&edited_, widened(hostScale_)) {}
+    : edited(write, controller, features.touch),
+      hostScale(features.scaleFactor()),
+      faceHost(&edited, widened(hostScale)) {}
 
-Lv2Editor::~Lv2Editor() { edited_.endOpenGestures(); }
+Lv2Editor::~Lv2Editor() { edited.endOpenGestures(); }
 
-bool Lv2Editor::openOwnWindow() { return host_.showFloating(kIdentity.name); }
+bool Lv2Editor::openOwnWindow() { return faceHost.showFloating(kIdentity.name); }
 
 uintptr_t Lv2Editor::widget() const {
-    tk::Window* window = host_.shownWindow();
+    tk::Window* window = faceHost.shownWindow();
     return window ? window->nativeId() : 0;
 }
 
@@ -65,23 +65,23 @@ void Lv2Editor::portEvent(uint32_t port, uint32_t bufferSize, uint32_t format,
     if (format != 0 || bufferSize != sizeof(float) || !buffer) return;
     float value;
     std::memcpy(&value, buffer, sizeof value);
-    int32_t index = port == kPortRateCode ? kSampleRate : knobOfPort(port);
-    if (index < 0 || !edited_.takeHostValue(index, value)) return;
-    host_.face()->updateView(index, value);
+    int32_t index = port == kPortRateCode ? kFaceRateCode : knobOfPort(port);
+    if (index < 0 || !edited.takeHostValue(index, value)) return;
+    faceHost.face()->updateView(index, value);
 }
 
 int Lv2Editor::idle() {
     tk::pumpEvents();
-    return host_.floatingClosed() ? 1 : 0;
+    return faceHost.floatingClosed() ? 1 : 0;
 }
 
 int Lv2Editor::show() {
-    if (host_.floatingClosed()) return openOwnWindow() ? 0 : 1;
-    if (tk::Window* window = host_.shownWindow()) window->makeKeyAndOrderFront(nullptr);
+    if (faceHost.floatingClosed()) return openOwnWindow() ? 0 : 1;
+    if (tk::Window* window = faceHost.shownWindow()) window->makeKeyAndOrderFront(nullptr);
     return 0;
 }
 
 int Lv2Editor::hide() {
-    if (tk::Window* window = host_.shownWindow()) window->orderOut(nullptr);
+    if (tk::Window* window = faceHost.shownWindow()) window->orderOut(nullptr);
     return 0;
 }

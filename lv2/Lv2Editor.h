@@ -64,9 +64,9 @@ public:
     int hide();
 
     // The host's ui:scaleFactor, as it was offered at instantiate.
-    std::optional<float> hostScaleFactor() const { return hostScale_; }
+    std::optional<float> hostScaleFactor() const { return hostScale; }
     // Pixels per point of the face: 1 or 2.
-    int faceScale() const { return host_.scale(); }
+    int faceScale() const { return faceHost.scale(); }
 
 private:
     Lv2Editor(const Lv2UiFeatures& features, LV2UI_Write_Function write,
@@ -74,7 +74,7 @@ private:
     bool openOwnWindow();
 
     // Declared before the face, which points to it: it goes last.
-    Lv2EditedEffect edited_;
-    std::optional<float> hostScale_;
-    FaceHost host_;
+    Lv2EditedEffect edited;
+    std::optional<float> hostScale;
+    FaceHost faceHost;
 };

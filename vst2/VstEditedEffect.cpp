@@ -9,14 +9,15 @@
 // The face knows the rate by its code, as its buttons send it; the host
 // sees a step in 0..1 instead.
 float VstEditedEffect::getParameter(int32_t index) {
-    if (!synth) return 0.0f;
-    if (index == kSampleRate) return static_cast<float>(synth->getRateCode());
-    return synth->getParameter(index);
+    int32_t parameter = parameterOfFaceIndex(index);
+    if (!synth || parameter < 0) return 0.0f;
+    if (parameter == kSampleRate) return static_cast<float>(synth->getRateCode());
+    return synth->getParameter(parameter);
 }
 
 void VstEditedEffect::setParameter(int32_t index, float value) {
-    if (!synth) return;
-    if (index >= 0 && index < kNumParams) synth->setParameterFromEditor(index, value);
+    int32_t parameter = parameterOfFaceIndex(index);
+    if (synth && parameter >= 0) synth->setParameterFromEditor(parameter, value);
 }
 
 void VstEditedEffect::knobMoved(int32_t, const std::array<float, kNumKnobParams>& knobs) {
@@ -25,7 +26,7 @@ void VstEditedEffect::knobMoved(int32_t, const std::array<float, kNumKnobParams>
 }
 
 float VstEditedEffect::rateFactor() {
-    float code = getParameter(kSampleRate);
+    float code = getParameter(kFaceRateCode);
     // Only 7..10 name a rate; any other code, however far off, runs at 1.
     float factor =
         (code >= 7.0f && code < 11.0f) ? rateFactorForCode(static_cast<int32_t>(code)) : 1.0f;

@@ -10,9 +10,6 @@ VstXSynth::VstXSynth(HostCallback audioMaster)
     : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
     editorUpdating.store(false, std::memory_order_relaxed);
     rateCode.store(7, std::memory_order_relaxed);
-    // 44100 over 44100, 48000, 88200 and 96000: one speed setting gives the
-    // same oscillator frequency at each rate the code can name.
-    for (int32_t n = 0; n < 4; ++n) rateFactors[n] = rateFactorForCode(7 + n);
 
     programs = std::make_unique<ProgramRecord[]>(kNumPrograms);
     for (int32_t i = 0; i < kNumPrograms; ++i) writeDefaultRecord(programs[i]);

@@ -28,9 +28,11 @@
 
 #include "core/TremoloPanner.h"
 #include "core/parameters.h"
+#include "vst2/VstParameters.h"
 #include "vst2/format/AudioEffectX.h"
 
 constexpr int32_t kNumPrograms = 10;
+
 
 // One program of the bank. The five values and the rate code are read and
 // written from more than one thread (setParameter writes the current record),
@@ -104,15 +106,6 @@ public:
     bool hasMidiProgramsChanged(int32_t channel) override;
     bool getMidiKeyName(int32_t channel, MidiKeyName* keyName) override;
 
-    // Oscillator state as the processing left it, for tests and tools. Read
-    // it only on the thread that processes, or when no one processes.
-    const float* getTremoloTable() const { return sound.getTremoloTable(); }
-    const float* getPannerTable() const { return sound.getPannerTable(); }
-    int32_t getTremoloIndex() const { return sound.getTremoloIndex(); }
-    int32_t getPannerIndex() const { return sound.getPannerIndex(); }
-    float getTremoloPhase() const { return sound.getTremoloPhase(); }
-    float getPannerPhase() const { return sound.getPannerPhase(); }
-
 private:
     // Hands a parameter change to an open editor unless the editor itself
     // made it (step 2 of setParameter, for every index).
@@ -133,7 +126,6 @@ public:
 private:
     std::atomic<std::thread::id> editorWriter{};
     std::atomic<int32_t> rateCode{7};
-    float rateFactors[4] = {};
     std::unique_ptr<ProgramRecord[]> programs;
     int32_t channelPrograms[16] = {};
 };

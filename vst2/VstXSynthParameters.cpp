@@ -1,6 +1,7 @@
 // The six parameters and the program bank as the host and the editor use them.
 #include <cstdint>
 
+#include "core/rate.h"
 #include "vst2/VstXSynth.h"
 #include "vst2/format/vststring.h"
 #include "vst2/rate_parameter.h"
@@ -19,6 +20,11 @@ constexpr int32_t kDisplayLimit = kVstMaxParamStrLen;
 constexpr int32_t kProgramNameChars = 23;  // a record's name field is 24 with its terminator
 
 bool isParameter(int32_t index) { return index >= 0 && index < kNumParams; }
+
+// The table entry of a parameter: a knob's, or the rate code's.
+const ParameterInfo& infoOf(int32_t index) {
+    return index == kSampleRate ? rateCodeInfo() : *parameterInfo(index);
+}
 
 }  // namespace
 
@@ -80,11 +86,11 @@ float VstXSynth::getParameter(int32_t index) {
 }
 
 void VstXSynth::getParameterName(int32_t index, char* text) {
-    if (isParameter(index)) vst_strncpy(text, parameterInfo(index)->name, kNameLimit);
+    if (isParameter(index)) vst_strncpy(text, infoOf(index).name, kNameLimit);
 }
 
 void VstXSynth::getParameterLabel(int32_t index, char* label) {
-    if (isParameter(index)) vst_strncpy(label, parameterInfo(index)->label, kNameLimit);
+    if (isParameter(index)) vst_strncpy(label, infoOf(index).label, kNameLimit);
 }
 
 void VstXSynth::getParameterDisplay(int32_t index, char* text) {

@@ -34,7 +34,6 @@ public:
 
     vseditor10* editor() const { return _editor; }
     void setEditor(vseditor10* editor) { _editor = editor; }
-    void* winPointerRef() const { return _winPointerRef; }
     void setWinPoinerRef(void* ref) { _winPointerRef = ref; }
 
 private:

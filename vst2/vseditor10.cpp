@@ -173,7 +173,7 @@ void vseditor10::setParameter(int32_t index, float value) {
     if (onThread(uiThread)) {
         // This change is newer than anything parked for the same parameter.
         if (slotted) pending[index].dirty.store(false, std::memory_order_relaxed);
-        if (mainView) mainView->updateView(index, value);
+        if (mainView) mainView->updateView(faceIndexOfParameter(index), value);
         return;
     }
     // Off the user-interface thread only the slots are touched; an index
@@ -189,7 +189,7 @@ void vseditor10::applyPendingValues() {
         if (!slot.dirty.exchange(false, std::memory_order_acquire)) continue;
         float value = slot.value.load(std::memory_order_relaxed);
         if (mainView && editorOpen.load(std::memory_order_relaxed))
-            mainView->updateView(index, value);
+            mainView->updateView(faceIndexOfParameter(index), value);
     }
 }
 

@@ -35,6 +35,7 @@
 #include "face/FaceScale.h"
 #include "face/VossenUiView10.h"
 #include "vst2/VstEditedEffect.h"
+#include "vst2/VstParameters.h"
 #include "vst2/vossenCustomWindow10.h"
 #include "face/toolkit/toolkit.h"
 #include "vst2/format/AEffGUIEditor.h"

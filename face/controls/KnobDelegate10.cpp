@@ -100,6 +100,7 @@ void KnobDelegate10::createKnobs() {
     for (size_t k = 0; k < kNumKnobParams; ++k) {
         MainView->addSubview(knobs[k]);
         FlatKnob10* knob = knobs[k].get();
+        knobsByParameter[layout::kKnobs[k].parameter] = knob;
         switch (layout::kKnobs[k].parameter) {
         case kTremoloDepth: tremolDepthKnob = knob; break;
         case kPannerDepth: pannerDepthKnob = knob; break;
@@ -125,7 +126,7 @@ void KnobDelegate10::createSwitches() {
     }
 
     if (EditedEffect* effect = MainView->getEffect()) {
-        if (auto* button = buttonForCode(truncateToInt(effect->getParameter(kSampleRate))))
+        if (auto* button = buttonForCode(truncateToInt(effect->getParameter(kFaceRateCode))))
             button->setImageState(1);
     }
 }
@@ -148,7 +149,7 @@ float KnobDelegate10::knobParameter(int32_t index) const {
 }
 
 int32_t KnobDelegate10::parameterOfKnob(const tk::View* object) const {
-    for (int32_t index = kTremoloDepth; index <= kMix; ++index)
+    for (int32_t index = 0; index < kNumKnobParams; ++index)
         if (object && knobForParameter(index) == object) return index;
     return -1;
 }
@@ -194,22 +195,21 @@ void KnobDelegate10::refreshReadout(int32_t index) {
         value = effect->getParameter(index);
     } else {
         // No effect: what the knob would send.
-        int32_t v = knobForParameter(index)->controlPoint()->ReturnValue();
-        value = static_cast<float>(v == 99 ? 100 : v) / 100.0f;
+        value = knobParameter(index);
     }
     readout->setText(knobValueText(index, value, effect ? effect->rateFactor() : 1.0f));
 }
 
 void KnobDelegate10::refreshShownReadouts() {
-    for (int32_t index = kTremoloDepth; index <= kMix; ++index)
+    for (int32_t index = 0; index < kNumKnobParams; ++index)
         if (_readoutShown[index]) refreshReadout(index);
 }
 
 void KnobDelegate10::updateControllers(int32_t index, float value) {
-    if (index >= kTremoloDepth && index <= kMix) {
+    if (index >= 0 && index < kNumKnobParams) {
         knobForParameter(index)->controlPoint()->setIntValue(truncateToInt(value * 100.0f));
         refreshShownReadouts();
-    } else if (index == kSampleRate) {
+    } else if (index == kFaceRateCode) {
         setRateButtons(truncateToInt(value));
         redrawRateButtons();
         MainView->setNeedsDisplay(true);
@@ -221,7 +221,7 @@ void KnobDelegate10::updateGroupButtons(int32_t code) {
     if (EditedEffect* effect = MainView->getEffect(); effect && !effect->canPickRate()) return;
     setRateButtons(0);
     if (auto* button = buttonForCode(code)) {
-        MainView->updateParameters(kSampleRate, static_cast<float>(code));
+        MainView->updateParameters(kFaceRateCode, static_cast<float>(code));
         button->setImageState(1);
     }
     redrawRateButtons();
@@ -242,18 +242,11 @@ void KnobDelegate10::redrawRateButtons() {
 }
 
 FlatKnob10* KnobDelegate10::knobForParameter(int32_t index) const {
-    switch (index) {
-    case kTremoloDepth: return tremolDepthKnob;
-    case kTremoloSpeed: return tremoloSpeedKnob;
-    case kPannerDepth: return pannerDepthKnob;
-    case kPannerSpeed: return pannerSpeedKnob;
-    case kMix: return mixKnob;
-    default: return nullptr;
-    }
+    return (index >= 0 && index < kNumKnobParams) ? knobsByParameter[index] : nullptr;
 }
 
 ValueReadout* KnobDelegate10::readoutForParameter(int32_t index) const {
-    return (index >= kTremoloDepth && index <= kMix) ? _readouts[index] : nullptr;
+    return (index >= 0 && index < kNumKnobParams) ? _readouts[index] : nullptr;
 }
 
 VossenCustomGroupButton10* KnobDelegate10::buttonForCode(int32_t code) const {

@@ -99,7 +99,8 @@ private:
     VossenCustomGroupButton10* _fourtyeightk = nullptr;
     VossenCustomGroupButton10* _eightyeightk = nullptr;
     VossenCustomGroupButton10* _ninetysixk = nullptr;
-    // By knob parameter 0..4.
+    // By knob parameter.
+    FlatKnob10* knobsByParameter[kNumKnobParams] = {};
     ValueReadout* _readouts[kNumKnobParams] = {};
     bool _readoutShown[kNumKnobParams] = {};
 };

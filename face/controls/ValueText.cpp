@@ -34,9 +34,8 @@ std::string knobValueText(int32_t parameter, float value, float rateFactor) {
     const ParameterInfo* info = parameter < kNumKnobParams ? parameterInfo(parameter) : nullptr;
     if (!info) return "";
     if (info->unit == ParameterUnit::speed) {
-        double steps = parameter == kTremoloSpeed ? TremoloPanner::kTremoloTableSize
-                                                  : TremoloPanner::kPannerTableSize;
-        double hertz = 441000.0 * static_cast<double>(value) * static_cast<double>(rateFactor) / steps;
+        // The rate factor is against a host at 44.1 kHz (EditedEffect).
+        double hertz = TremoloPanner::speedInHertz(parameter, value, rateFactor, 44100.0);
         return (fits(hertz) ? withTwoDecimals(hertz) : std::string("--")) + " Hz";
     }
     double percent = static_cast<double>(value) * 100.0;

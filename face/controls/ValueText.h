@@ -2,9 +2,10 @@
 // it: its parameter in the unit a musician thinks in.
 //   depths and mix - percent, whole: "63 %";
 //   speeds         - the oscillator's periods a second, two decimals:
-//                    "4.29 Hz" (441000 x speed x rate factor over the
-//                    table's steps: 18002 for the tremolo, 36004 for the
-//                    panner; with factor 1 the demo's rate table).
+//                    "4.29 Hz" (the oscillator's frequency at 44.1 kHz
+//                    times the rate factor, as the processing steps it:
+//                    TremoloPanner::speedInHertz; with factor 1 the demo's
+//                    rate table).
 // Numbers are written the C locale's way (a point, never a comma), whatever
 // the host's locale. A value the text cannot hold (not a number, or beyond a
 // hundred thousand) reads "--" before its unit; any index but 0..4 reads "".

@@ -388,7 +388,7 @@ public:
     // Views, frames and events stay in points whatever it is; what changes
     // is the platform's side: a window of ours becomes scale times its
     // content in pixels, and the frame of a window that is the platform's
-    // (a host's) follows its pixel size, divided by the scale. The first
+    // (a host's) keeps its pixel size, divided by the scale. The first
     // value is the backend's (1 on X11). Set it before the window shows.
     void setBackingScale(double scale);
     double backingScale() const { return backingScale_; }
@@ -430,18 +430,21 @@ using WindowPtr = std::shared_ptr<Window>;
 // A host's editor handle that names a parent view: a view's handleForView(),
 // or, on a backend with native windows, a native window id (which becomes a
 // view standing for that window, with a window of its own whose content is
-// itself). Null for null and for anything the toolkit cannot take as a view.
+// itself: its frame is the host window's geometry when taken, resizing it
+// resizes the host's window, and the host's own resizes are not followed, so
+// that a host answering our size with its own cannot loop). Null for null
+// and for anything the toolkit cannot take as a view.
 ViewPtr viewForHandle(void* handle);
 // A handle that viewForHandle() turns back into this view while it lives.
 void* handleForView(View& view);
 // For hosts that size their window from ours (an LV2 host's ui:parent): a
 // native window id as the parent of a window of ours of the given content
 // size, at the parent's top-left corner. Unlike viewForHandle, the host's
-// window is never resized and its size is not followed, and the size hints
-// of our window say that its size is fixed (minimum = maximum = base). The
-// view is that window's content; its window's nativeId() is the id to hand
-// back to the host. Null for anything that is no native window (always on
-// the offscreen backend, and for the toolkit's own handles).
+// window is never resized, and the size hints of our window say that its
+// size is fixed (minimum = maximum = base). The view is that window's
+// content; its window's nativeId() is the id to hand back to the host. Null
+// for anything that is no native window (always on the offscreen backend,
+// and for the toolkit's own handles).
 ViewPtr childViewForNativeParent(void* handle, Size size);
 
 // The user-interface thread's pump, driven by the host's idle request:

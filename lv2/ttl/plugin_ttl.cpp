@@ -43,7 +43,7 @@ std::string knobPortText(int32_t parameter) {
 }
 
 std::string rateCodePort() {
-    const ParameterInfo& info = *parameterInfo(kSampleRate);
+    const ParameterInfo& info = rateCodeInfo();
     std::string t = "[\n";
     t += "\t\ta lv2:ControlPort , lv2:OutputPort ;\n";
     t += "\t\tlv2:index " + std::to_string(kPortRateCode) + " ;\n";

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/parameters.h"
+#include "core/rate.h"
 #include "lv2/ttl/bundle_files.h"
 #include "lv2/ttl/turtle.h"
 #include "lv2/Lv2Uris.h"
@@ -23,7 +24,7 @@ std::string uiTtl() {
     // asked for.
     t += "\tui:portNotification [\n"
          "\t\tui:plugin <" PULSEWANE_LV2_URI "> ;\n";
-    t += "\t\tlv2:symbol " + turtleString(parameterInfo(kSampleRate)->symbol) + " ;\n";
+    t += "\t\tlv2:symbol " + turtleString(rateCodeInfo().symbol) + " ;\n";
     t += "\t\tui:protocol ui:floatProtocol\n"
          "\t] .\n";
     return t;

@@ -33,9 +33,9 @@ TEST(Sound, ValuesAreStoredAsGivenByIndexAndOthersAreIgnored) {
         sound.setValue(index, 0.125f * float(index + 1));
         EXPECT_EQ(sound.value(index), 0.125f * float(index + 1));
     }
-    sound.setValue(kSampleRate, 9.0f);
+    sound.setValue(kNumKnobParams, 9.0f);
     sound.setValue(-1, 9.0f);
-    EXPECT_EQ(sound.value(kSampleRate), 0.0f);
+    EXPECT_EQ(sound.value(kNumKnobParams), 0.0f);
     EXPECT_EQ(sound.value(-1), 0.0f);
 }
 
@@ -59,7 +59,7 @@ TEST(ParameterTable, DefaultsAreProgramZerosValuesWithinTheirRanges) {
         EXPECT_LE(info->minimum, info->defaultValue);
         EXPECT_LE(info->defaultValue, info->maximum);
     }
-    EXPECT_EQ(parameterInfo(kNumParams), nullptr);
+    EXPECT_EQ(parameterInfo(kNumKnobParams), nullptr);
     EXPECT_EQ(parameterInfo(-1), nullptr);
 }
 

@@ -53,7 +53,6 @@ TEST_F(FloatingWindowTest, FloatsTitledClosableAndShowsTheFace) {
     EXPECT_TRUE(window->isAutodisplay());
     EXPECT_EQ(window->contentView(), view());
     EXPECT_EQ(window->editor(), &editor());
-    EXPECT_EQ(window->winPointerRef(), host->windowRef());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isKeyWindow());
     EXPECT_TRUE(tk::offscreen::isShown(*window));

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "core/rate.h"
 #include "vst2/VstXSynth.h"
 
 namespace {
@@ -266,6 +267,26 @@ TEST(Programs, IndexedNameOutsideTheBankIsRefused) {
     char text[64] = "";
     EXPECT_TRUE(effect.getProgramNameIndexed(12345, 9, text));  // the category is ignored
     EXPECT_STREQ(text, "Rotary");
+}
+
+// Parameter 5 picks the code whose factor the processing runs with: the raw
+// codes, the steps a host keeps in 0..1, and values that are neither (code
+// 7's factor).
+TEST(Parameters, TheRateParameterPicksTheFactor) {
+    struct Case {
+        float value;
+        float factor;
+    };
+    const Case cases[] = {
+        {7.0f, 1.0f},  {8.0f, 0.91875f},        {9.0f, 0.5f},           {10.0f, 0.459375f},
+        {1.0f, 1.0f},  {2.0f / 3.0f, 0.91875f}, {1.0f / 3.0f, 0.5f},    {0.0f, 0.459375f},
+        {6.0f, 1.0f},  {11.0f, 1.0f},           {-7.0f, 1.0f},          {std::nanf(""), 1.0f},
+    };
+    for (const auto& c : cases) {
+        VstXSynth effect(testHost);
+        effect.setParameter(kSampleRate, c.value);
+        EXPECT_EQ(rateFactorForCode(effect.getRateCode()), c.factor) << c.value;
+    }
 }
 
 }  // namespace

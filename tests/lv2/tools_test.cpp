@@ -14,6 +14,7 @@
 #include "core/factory_bank.h"
 #include "core/note_values.h"
 #include "core/parameters.h"
+#include "core/rate.h"
 #include "core/sync_parameters.h"
 #include "lv2/Lv2Ports.h"
 #include "lv2/Lv2Uris.h"
@@ -175,7 +176,7 @@ TEST(Lilv, Lv2infoListsThePortsThePresetsAndTheUi) {
     }
     auto& rate = info.ports[kPortRateCode];
     EXPECT_EQ(rate["Symbol"], "rate_code");
-    EXPECT_EQ(rate["Name"], parameterInfo(kSampleRate)->name);
+    EXPECT_EQ(rate["Name"], rateCodeInfo().name);
     for (int32_t k = 0; k < kNumSyncParams; ++k) {
         auto& port = info.ports[static_cast<int>(syncPort(k))];
         EXPECT_EQ(port["Symbol"], kSyncParameters[k].symbol);

@@ -28,7 +28,7 @@ TEST(Lv2EditedEffect, StartsFromThePortDefaultsWithNoRate) {
     Lv2EditedEffect e(&Recorder::write, &r, &r.touch);
     for (int32_t i = 0; i < kNumKnobParams; ++i)
         EXPECT_EQ(e.getParameter(i), parameterInfo(i)->defaultValue);
-    EXPECT_EQ(e.getParameter(kSampleRate), 0.0f);
+    EXPECT_EQ(e.getParameter(kFaceRateCode), 0.0f);
     EXPECT_EQ(e.getParameter(6), 0.0f);
     EXPECT_EQ(e.getParameter(-1), 0.0f);
     EXPECT_FALSE(e.canPickRate());
@@ -41,7 +41,7 @@ TEST(Lv2EditedEffect, EachKnobChangeIsAWriteToItsPort) {
     Lv2EditedEffect e(&Recorder::write, &r, &r.touch);
     e.setParameter(2, 0.56f);
     e.setParameter(0, 0.634999f);  // a double-click's factory value, between two steps
-    e.setParameter(kSampleRate, 10.0f);
+    e.setParameter(kFaceRateCode, 10.0f);
     e.setParameter(7, 0.5f);
     e.setParameter(-1, 0.5f);
     EXPECT_EQ(r.log, (std::vector<std::string>{"write 6 4 0 " + std::to_string(0.56f),
@@ -58,7 +58,7 @@ TEST(Lv2EditedEffect, GesturesAreTouchPairsAndOneStillOpenEndsWithTheEffect) {
         e.beginGesture(0);  // no second grab
         e.endGesture(0);
         e.endGesture(1);  // never begun
-        e.beginGesture(kSampleRate);
+        e.beginGesture(kFaceRateCode);
         e.beginGesture(4);
     }
     EXPECT_EQ(r.log, (std::vector<std::string>{"grab 4", "release 4", "grab 8", "release 8"}));
@@ -89,8 +89,8 @@ TEST(Lv2EditedEffect, HostValuesReachTheFaceUnlessHeldOrOurOwnEcho) {
     e.endGesture(1);
     EXPECT_TRUE(e.takeHostValue(1, 0.8f));
 
-    EXPECT_TRUE(e.takeHostValue(kSampleRate, 9.0f));
-    EXPECT_EQ(e.getParameter(kSampleRate), 9.0f);
+    EXPECT_TRUE(e.takeHostValue(kFaceRateCode, 9.0f));
+    EXPECT_EQ(e.getParameter(kFaceRateCode), 9.0f);
     EXPECT_FALSE(e.takeHostValue(6, 1.0f));
     EXPECT_FALSE(e.takeHostValue(-1, 1.0f));
 }

@@ -4,6 +4,7 @@
 // it. Skipped without Xvfb or without an editor.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +36,12 @@ std::string findProgram(const char* name) {
 pid_t startServer(const std::string& xvfb, int& number) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
+    pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
+        // The server ends with the validator, however the validator ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
         close(fds[0]);
         unsetenv("LD_PRELOAD");
         int null = open("/dev/null", O_RDWR);

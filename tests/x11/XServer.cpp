@@ -3,6 +3,7 @@
 #include "tests/support/ChildDeadline.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,19 +31,33 @@ pid_t spawn(const std::vector<std::string>& argv, posix_spawn_file_actions_t* ac
     return pid;
 }
 
+// The server ends with the test program, however that ends: a test that
+// dies on a signal must not leave a server holding ctest's output pipe open
+// (ctest would wait on it until its own limit). Only async-signal-safe calls
+// between fork and exec.
+pid_t spawnServer(const std::vector<std::string>& argv, int closeFd) {
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    close(closeFd);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
 }  // namespace
 
 XServer::XServer(int width, int height) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                  std::to_string(width) + "x" + std::to_string(height) + "x24",
-                  "-nolisten", "tcp", "-noreset"},
-                 &actions);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = spawnServer({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                        std::to_string(width) + "x" + std::to_string(height) + "x24",
+                        "-nolisten", "tcp", "-noreset"},
+                       fds[0]);
     close(fds[1]);
     if (pid_ < 0) {
         close(fds[0]);
@@ -56,7 +71,10 @@ XServer::XServer(int width, int height) {
     while (!number.empty() && number.back() == '\n') number.pop_back();
     if (number.empty()) {
         kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+            throw std::runtime_error("cannot start Xvfb (is the xvfb package installed?)");
         throw std::runtime_error(answered ? "Xvfb did not start"
                                           : "Xvfb gave no display number within 120 s");
     }

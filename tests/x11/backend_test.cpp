@@ -1,6 +1,6 @@
 // The X11 backend inside this test program (the toolkit linked in, no
 // plug-in module): foreign handles, errors, pointer routing and the host's
-// own resizing, at 1x and 2x, each against a real Xvfb with the host's
+// own resizing (which ours never follows), at 1x and 2x, each against a real Xvfb with the host's
 // window on the host's own connection.
 #include <gtest/gtest.h>
 
@@ -142,40 +142,6 @@ TEST_F(X11BackendTest, PointerReachesTheFrontmostViewWhichKeepsTheDragInItsOwnPo
     EXPECT_EQ(back->events[1].type, tk::EventType::MouseUp);
 }
 
-TEST_F(X11BackendTest, HostWindowGeometryIsTheWindowFrameAndTheEnlargeStepResizesIt) {
-    HostWindow window(30, 68, 300, 200, "host");
-    tk::ViewPtr parent = tk::viewForHandle(window.handle());
-    ASSERT_TRUE(parent);
-    tk::Window* hostWindow = parent->window();
-    ASSERT_TRUE(hostWindow);
-    // The host window is its own content: no title bar, so nothing but the
-    // face's height is added when the editor enlarges it.
-    EXPECT_EQ(hostWindow->contentView(), parent.get());
-    EXPECT_EQ(hostWindow->frame(), (tk::Rect{30, 768 - 68 - 200, 300, 200}));
-
-    hostWindow->setFrame({30, 768 - 68 - 200, 253, 400}, true, true);
-    XSync(window.display(), False);
-    int width = 0, height = 0;
-    window.size(&width, &height);
-    EXPECT_EQ(width, 253);
-    EXPECT_EQ(height, 400);
-
-    // A second open into the same window, and the first one let go (an
-    // open without a close): the host resizes its window itself, and the
-    // toolkit follows at the next pump.
-    tk::ViewPtr again = tk::viewForHandle(window.handle());
-    ASSERT_TRUE(again);
-    parent.reset();
-    parent = again;
-    idleFor(80, pump);
-    XResizeWindow(window.display(), window.id(), 320, 450);
-    XSync(window.display(), False);
-    idleFor(120, pump);
-    EXPECT_EQ(parent->frame().width, 320);
-    EXPECT_EQ(parent->frame().height, 450);
-    EXPECT_EQ(gHostErrors, 0);
-}
-
 // Our window inside the host's: its id, size and fixed-size hints.
 struct Child {
     ::Window id = 0;
@@ -198,6 +164,45 @@ Child onlyChild(Display* display, ::Window parent) {
     }
     if (children) XFree(children);
     return child;
+}
+
+TEST_F(X11BackendTest, HostWindowGeometryIsTheWindowFrameAndTheEnlargeStepResizesIt) {
+    HostWindow window(30, 68, 300, 200, "host");
+    tk::ViewPtr parent = tk::viewForHandle(window.handle());
+    ASSERT_TRUE(parent);
+    tk::Window* hostWindow = parent->window();
+    ASSERT_TRUE(hostWindow);
+    // The host window is its own content: no title bar, so nothing but the
+    // face's height is added when the editor enlarges it.
+    EXPECT_EQ(hostWindow->contentView(), parent.get());
+    EXPECT_EQ(hostWindow->frame(), (tk::Rect{30, 768 - 68 - 200, 300, 200}));
+
+    hostWindow->setFrame({30, 768 - 68 - 200, 253, 400}, true, true);
+    XSync(window.display(), False);
+    int width = 0, height = 0;
+    window.size(&width, &height);
+    EXPECT_EQ(width, 253);
+    EXPECT_EQ(height, 400);
+
+    // A second open into the same window, and the first one let go (an
+    // open without a close): it starts at the host window's size. Then the
+    // host resizes its window itself, and neither our window nor the
+    // toolkit's frame follows: a host that answers our size with its own
+    // would otherwise loop.
+    tk::ViewPtr again = tk::viewForHandle(window.handle());
+    ASSERT_TRUE(again);
+    parent.reset();
+    parent = again;
+    EXPECT_EQ(parent->frame(), (tk::Rect{0, 0, 253, 400}));
+    idleFor(80, pump);
+    XResizeWindow(window.display(), window.id(), 320, 450);
+    XSync(window.display(), False);
+    idleFor(120, pump);
+    EXPECT_EQ(parent->frame(), (tk::Rect{0, 0, 253, 400}));
+    Child child = onlyChild(window.display(), window.id());
+    EXPECT_EQ(child.width, 253);
+    EXPECT_EQ(child.height, 400);
+    EXPECT_EQ(gHostErrors, 0);
 }
 
 TEST_F(X11BackendTest, AtTwoTheHostsWindowKeepsItsPixelsAndItsFrameIsInPoints) {
@@ -233,12 +238,14 @@ TEST_F(X11BackendTest, AtTwoTheHostsWindowKeepsItsPixelsAndItsFrameIsInPoints) {
     EXPECT_FLOAT_EQ(view->events[0].where.x, 30.25f);
     EXPECT_FLOAT_EQ(view->events[0].where.y, 400 - 60.25f);
 
-    // The host's own resize arrives in points.
+    // The host's own resize changes nothing of ours.
     XResizeWindow(window.display(), window.id(), 320, 450);
     XSync(window.display(), False);
     idleFor(120, pump);
-    EXPECT_EQ(parent->frame().width, 160);
-    EXPECT_EQ(parent->frame().height, 225);
+    EXPECT_EQ(parent->frame(), (tk::Rect{0, 0, 253, 400}));
+    child = onlyChild(window.display(), window.id());
+    EXPECT_EQ(child.width, 506);
+    EXPECT_EQ(child.height, 800);
     EXPECT_EQ(gHostErrors, 0);
 }
 

@@ -21,6 +21,11 @@ extern char** environ;
 
 namespace {
 
+// The preview makes and destroys windows while the test walks the tree: a
+// window listed a moment ago may be gone when it is asked about, which on
+// the test's own connection is no error.
+int ignoreVanishedWindow(Display*, XErrorEvent*) { return 0; }
+
 // Whether a mapped top-level window of the face's size is on the screen.
 bool faceSizedWindowShown(Display* d, int scale) {
     ::Window root, parent, *children = nullptr;
@@ -62,6 +67,7 @@ TEST_P(PreviewTest, ShowsTheFaceThenEndsByItself) {
 
     Display* look = XOpenDisplay(nullptr);
     ASSERT_TRUE(look);
+    XErrorHandler previous = XSetErrorHandler(ignoreVanishedWindow);
     // The preview's two seconds start once it shows the face, which a slow
     // build may take a while to reach: the deadline is the clock's, the
     // window is looked for until the preview ends.
@@ -79,6 +85,7 @@ TEST_P(PreviewTest, ShowsTheFaceThenEndsByItself) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     XCloseDisplay(look);
+    XSetErrorHandler(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -154,33 +154,11 @@ void ForeignParent::handleEvent(XEvent& event) {
         OwnedWindow::handleEvent(event);
         return;
     }
-    switch (event.type) {
-    case DestroyNotify:
-        if (event.xdestroywindow.window == parent_) gone_ = true;
-        return;
-    case ConfigureNotify: {
-        // Our fixed size is ours to keep, whatever the host's window does.
-        if (fixed_) return;
-        int width = std::max(event.xconfigure.width, 1);
-        int height = std::max(event.xconfigure.height, 1);
-        if (width == width_ && height == height_) return;
-        width_ = width;
-        height_ = height;
-        XResizeWindow(display(), id_, width, height);
-        resizeBuffer(width, height);
-        if (window_) {
-            Rect frame = window_->frame();
-            // The host moved its window's top edge or resized it: the
-            // bottom-left origin of the toolkit frame moves with the height.
-            auto points = [this](int pixels) { return static_cast<float>(pixels / scale_); };
-            X11Backend::platformResized(*window_, {frame.x, frame.y + frame.height - points(height),
-                                                   points(width), points(height)});
-        }
-        return;
-    }
-    default:
-        return;
-    }
+    // Of the host's window only its end matters. Its size does not: ours is
+    // ours to set, whatever the host does with its window, since a host that
+    // answers our window's size by resizing its own (Ardour does, with a
+    // margin) would otherwise resize us again, for ever.
+    if (event.type == DestroyNotify && event.xdestroywindow.window == parent_) gone_ = true;
 }
 
 }  // namespace tk::x11

@@ -2,20 +2,24 @@
 // window shown through a child window of ours inside the host's X window.
 // Two kinds:
 //   covering   - the toolkit window's content stands for the host's window
-//                and our child covers all of it. The frame is the host
-//                window's geometry (no title bar) in points, its pixels
-//                divided by the backing scale, so the editor's enlarge step
-//                resizes the host's window itself, with XResizeWindow, to the
-//                points times the scale, and a resize by the host is followed
-//                (a VST 2 host).
+//                and our child covers it. The frame is the host window's
+//                geometry (no title bar) when we adopt it, in points, its
+//                pixels divided by the backing scale, so the editor's enlarge
+//                step resizes the host's window itself, with XResizeWindow,
+//                to the points times the scale, and our child with it (a
+//                VST 2 host). A resize by the host is not followed: our child
+//                keeps the size the toolkit gave it, since hosts answer its
+//                size with their own (Ardour sizes its window to our child's
+//                plus a margin, then its socket sizes the window it gave us
+//                to that), and following them would loop.
 //   fixed size - our child has a size of its own at the host window's
 //                top-left corner, the content's points times the backing
 //                scale in pixels, and says in its size hints that the size
 //                is fixed (minimum = maximum = base); the host sizes its
 //                window from ours (an LV2 host reads the hints), so the
 //                host's window is never resized and its size not followed.
-// Either way we listen to the host window's structure to learn when it is
-// destroyed; from then on nothing more is sent about it or about our child,
+// Either way we listen to the host window's structure only to learn when it
+// is destroyed; from then on nothing more is sent about it or about our child,
 // which went with it.
 #pragma once
 
@@ -55,7 +59,7 @@ private:
     void setFixedSizeHints();
 
     ::Window parent_;
-    int width_;   // our child's size in pixels: the host window's, for the covering kind
+    int width_;   // our child's size in pixels: the host window's at first, for the covering kind
     int height_;
     const bool fixed_;
     double scale_ = 1.0;  // the pixels per point of the toolkit frame

@@ -10,19 +10,15 @@
 #include <thread>
 #include <vector>
 
-#include "vst2/VstXSynth.h"
+#include "SoundUnderTest.h"
 #include "lanes_fixture.h"
 #include "reference_process.h"
 
 namespace {
 
-intptr_t testHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
-
 TEST_P(AtEachWidth, EverySampleUsesAMixThatWasSetWhileTheBlockRan) {
     const float mixes[2] = {0.25f, 0.75f};
-    VstXSynth effect(testHost);
+    SoundUnderTest effect;
     effect.setProgram(9);  // both stages
     effect.setParameter(kMix, mixes[0]);
     const ReferenceParameters base = {effect.getParameter(kTremoloDepth),

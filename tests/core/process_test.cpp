@@ -6,16 +6,12 @@
 #include <limits>
 #include <vector>
 
-#include "vst2/VstXSynth.h"
+#include "SoundUnderTest.h"
 #include "core/vector_width.h"
 #include "lanes_fixture.h"
 #include "reference_process.h"
 
 namespace {
-
-intptr_t testHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
 
 // A repeatable noisy signal in -1..1 with the occasional exact zero.
 struct Signal {
@@ -39,7 +35,7 @@ struct Stereo {
     }
 };
 
-ReferenceParameters parametersOf(VstXSynth& effect) {
+ReferenceParameters parametersOf(SoundUnderTest& effect) {
     return {effect.getParameter(kTremoloDepth), effect.getParameter(kTremoloSpeed),
             effect.getParameter(kPannerDepth),  effect.getParameter(kPannerSpeed),
             effect.getParameter(kMix),          effect.getRateCode()};
@@ -47,7 +43,7 @@ ReferenceParameters parametersOf(VstXSynth& effect) {
 
 // Runs one block through the effect and through the reference; fails on the
 // first sample or state field that differs in any bit.
-void expectBlockMatches(VstXSynth& effect, ReferenceState& reference, Signal& signal,
+void expectBlockMatches(SoundUnderTest& effect, ReferenceState& reference, Signal& signal,
                         int32_t frames, bool inPlace) {
     Stereo in(frames), out(frames), expected(frames);
     for (int32_t i = 0; i < frames; ++i) {
@@ -84,9 +80,9 @@ TEST_P(AtEachWidth, MatchesTheWrittenStepsForEveryProgramAndRateCode) {
     for (int32_t program = 0; program < 10; ++program) {
         for (float code : {7.0f, 8.0f, 9.0f, 10.0f, 0.0f}) {
             SCOPED_TRACE(testing::Message() << "program " << program << " code " << code);
-            VstXSynth effect(testHost);
+            SoundUnderTest effect;
             effect.setProgram(program);
-            effect.setParameter(kSampleRate, code);
+            effect.setRateCode(code);
             ReferenceState reference;
             Signal signal(1234u + program);
             int64_t done = 0;
@@ -108,7 +104,7 @@ TEST_P(AtEachWidth, MatchesTheWrittenStepsWhileValuesChangeBetweenBlocks) {
     const float speeds[] = {0.0f, 0.01f, 0.33f, 1.0f, 2.5f, -0.1f};
     const float mixes[] = {0.0f, 0.25f, 1.0f, 1.3f, -0.2f};
     const float codes[] = {7.0f, 8.0f, 9.0f, 10.0f, 0.0f, 12.0f};
-    VstXSynth effect(testHost);
+    SoundUnderTest effect;
     ReferenceState reference;
     Signal signal(99u), choice(7u);
     auto pick = [&](const auto& values) {
@@ -120,7 +116,7 @@ TEST_P(AtEachWidth, MatchesTheWrittenStepsWhileValuesChangeBetweenBlocks) {
         effect.setParameter(kPannerDepth, pick(depths));
         effect.setParameter(kPannerSpeed, pick(speeds));
         effect.setParameter(kMix, pick(mixes));
-        if (b % 7 == 0) effect.setParameter(kSampleRate, pick(codes));
+        if (b % 7 == 0) effect.setRateCode(pick(codes));
         expectBlockMatches(effect, reference, signal, kOddBlocks[b % std::size(kOddBlocks)],
                            b % 3 == 0);
         if (HasFatalFailure()) return;
@@ -136,7 +132,7 @@ TEST_P(AtEachWidth, MatchesTheWrittenStepsForIncrementsJustBelowTheTableLength) 
     const Case cases[] = {{1.0f, 1.0f}, {37.3f, 91.1f}, {1000.0f, 2000.0f}, {1800.19f, 3600.3f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tremoloSpeed << " " << c.pannerSpeed);
-        VstXSynth effect(testHost);
+        SoundUnderTest effect;
         effect.setProgram(9);
         effect.setParameter(kTremoloSpeed, c.tremoloSpeed);
         effect.setParameter(kPannerSpeed, c.pannerSpeed);
@@ -185,7 +181,7 @@ TEST_P(AtEachWidth, MatchesTheWrittenStepsWhereTheStrideDoesNotHold) {
         SCOPED_TRACE(c.name);
         const float speed = speedFor(c.increment);
         ASSERT_FALSE(std::isnan(speed));
-        VstXSynth effect(testHost);
+        SoundUnderTest effect;
         effect.setProgram(9);
         ReferenceState reference;
         Signal signal(11u);
@@ -213,7 +209,7 @@ TEST_P(AtEachWidth, MatchesTheWrittenStepsWhereTheStrideDoesNotHold) {
 }
 
 TEST(Process, FreshInstanceScalesTheFirstSampleByOneMinusDepth) {
-    VstXSynth effect(testHost);
+    SoundUnderTest effect;
     Stereo in(1), out(1);
     in.left[0] = 0.5f;
     in.right[0] = -0.25f;
@@ -227,7 +223,7 @@ TEST(Process, FreshInstanceScalesTheFirstSampleByOneMinusDepth) {
 }
 
 TEST(Process, FullDepthAndMixSilenceTheFirstSample) {
-    VstXSynth effect(testHost);
+    SoundUnderTest effect;
     effect.setParameter(kTremoloDepth, 1.0f);
     Stereo in(1), out(1);
     in.left[0] = 0.8f;
@@ -238,7 +234,7 @@ TEST(Process, FullDepthAndMixSilenceTheFirstSample) {
 }
 
 TEST(Process, DryMixPassesTheInputWhileBothPhasesAdvance) {
-    VstXSynth effect(testHost);
+    SoundUnderTest effect;
     effect.setProgram(9);
     effect.setParameter(kMix, 0.0f);
     Signal signal(3u);
@@ -266,7 +262,7 @@ TEST(Process, IdleStagesKeepTheirPhaseAndCopyTheInput) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << " " << c.value);
-        VstXSynth effect(testHost);
+        SoundUnderTest effect;
         effect.setProgram(9);
         Stereo in(100), out(100);
         effect.processReplacing(in.pointers(), out.pointers(), 100);
@@ -294,26 +290,25 @@ TEST(Process, RateCodeScalesBothIncrements) {
         float code;
         float factor;
     };
-    // The raw codes, the steps a host keeps in 0..1, and values that are
-    // neither (code 7's factor).
+    // The codes that name a rate, and others (factor 1). How an edition's
+    // host values become codes is the edition's (tests/engine for VST 2).
     const Case cases[] = {
-        {7.0f, 1.0f},  {8.0f, 0.91875f},        {9.0f, 0.5f},           {10.0f, 0.459375f},
-        {1.0f, 1.0f},  {2.0f / 3.0f, 0.91875f}, {1.0f / 3.0f, 0.5f},    {0.0f, 0.459375f},
-        {6.0f, 1.0f},  {11.0f, 1.0f},           {-7.0f, 1.0f},          {std::nanf(""), 1.0f},
+        {7.0f, 1.0f},  {8.0f, 0.91875f}, {9.0f, 0.5f},   {10.0f, 0.459375f},
+        {6.0f, 1.0f},  {11.0f, 1.0f},    {-7.0f, 1.0f},  {0.0f, 1.0f},
     };
     for (const auto& c : cases) {
-        VstXSynth effect(testHost);
+        SoundUnderTest effect;
         effect.setProgram(9);  // both stages run
-        effect.setParameter(kSampleRate, c.code);
+        effect.setRateCode(c.code);
         Stereo in(1), out(1);
         effect.processReplacing(in.pointers(), out.pointers(), 1);
         EXPECT_EQ(effect.getTremoloPhase(), (0.63499f * 10.0f) * c.factor) << c.code;
         EXPECT_EQ(effect.getPannerPhase(), c.factor * (0.63999f * 10.0f)) << c.code;
     }
-    VstXSynth at44(testHost), at88(testHost);
+    SoundUnderTest at44, at88;
     at44.setProgram(9);
     at88.setProgram(9);
-    at88.setParameter(kSampleRate, 9.0f);
+    at88.setRateCode(9.0f);
     Stereo in(1), out(1);
     at44.processReplacing(in.pointers(), out.pointers(), 1);
     at88.processReplacing(in.pointers(), out.pointers(), 1);
@@ -323,7 +318,7 @@ TEST(Process, RateCodeScalesBothIncrements) {
 
 TEST(Process, NoFramesWriteNothingAndChangeNothing) {
     for (int32_t frames : {0, -1, -4096, std::numeric_limits<int32_t>::min()}) {
-        VstXSynth effect(testHost);
+        SoundUnderTest effect;
         effect.setProgram(9);
         Stereo in(8), out(8);
         for (float& s : in.left) s = 0.5f;
@@ -347,7 +342,7 @@ TEST(Process, HugeAndInfiniteSpeedsKeepEveryIndexInsideItsTable) {
                             std::numeric_limits<float>::max(), inf};
     for (float speed : speeds) {
         SCOPED_TRACE(speed);
-        VstXSynth effect(testHost);
+        SoundUnderTest effect;
         effect.setProgram(9);
         effect.setParameter(kTremoloSpeed, speed);
         effect.setParameter(kPannerSpeed, speed);
@@ -362,11 +357,11 @@ TEST(Process, HugeAndInfiniteSpeedsKeepEveryIndexInsideItsTable) {
             ASSERT_GE(effect.getTremoloPhase(), 0.0f);
             ASSERT_LT(effect.getTremoloPhase(), 18002.0f);
             ASSERT_GE(effect.getTremoloIndex(), 0);
-            ASSERT_LT(effect.getTremoloIndex(), VstXSynth::kTremoloTableSize);
+            ASSERT_LT(effect.getTremoloIndex(), SoundUnderTest::kTremoloTableSize);
             ASSERT_GE(effect.getPannerPhase(), 0.0f);
             ASSERT_LT(effect.getPannerPhase(), 36004.0f);
             ASSERT_GE(effect.getPannerIndex(), 0);
-            ASSERT_LT(effect.getPannerIndex(), VstXSynth::kPannerTableSize);
+            ASSERT_LT(effect.getPannerIndex(), SoundUnderTest::kPannerTableSize);
             for (int32_t i = 0; i < 513; ++i) {
                 // Gains never exceed 1, so nothing grows.
                 ASSERT_LE(std::fabs(out.left[i]), std::fabs(in.left[i]));
@@ -400,8 +395,8 @@ TEST(Process, AnIdleStageMayHoldAnInfiniteSpeed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VstXSynth plain(testHost), absurd(testHost);
-        for (VstXSynth* e : {&plain, &absurd}) {
+        SoundUnderTest plain, absurd;
+        for (SoundUnderTest* e : {&plain, &absurd}) {
             e->setProgram(c.program);
             e->setParameter(c.idleDepth, 0.0f);
         }

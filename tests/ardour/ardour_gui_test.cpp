@@ -1,0 +1,374 @@
+// The editor in Ardour's own GUI, as a musician meets it: a session made
+// headless with one track carrying the plug-in, Ardour 7 started on it under
+// a private Xvfb with the Dummy backend (no dialog on the way: ArdourGui.h),
+// the plug-in's editor opened with the session, its window watched for
+// seconds (it must come to rest, the face at its size in it, at 1x and 2x,
+// Ardour itself at the same scale), then a knob dragged with the real
+// pointer, the session saved with Ctrl+S, Ardour quit with Ctrl+Q, and the
+// value Ardour saved read from the file.
+//
+// Ardour aborts now and then by itself (ArdourProcess.h); an attempt it
+// aborted before the session was saved is made again, a few times at most.
+// Every wait has a deadline and says which step ran out.
+// GoogleTest first: Xlib's macros (None, Bool, Status) would break it.
+#include <gtest/gtest.h>
+
+#include "tests/ardour/ArdourGui.h"
+#include "tests/ardour/ArdourHome.h"
+#include "tests/ardour/Editions.h"
+#include "tests/render/AudioFixtures.h"
+#include "tests/x11/DragRule.h"
+#include "tests/x11/XServer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* kSession = "gui";
+const char* kLuaTool = "/usr/bin/ardour7-lua";
+constexpr int kFaceWidth = 253, kFaceHeight = 400;
+// The tremolo depth knob's centre in face points from the top-left corner.
+constexpr int kDepthKnobX = 48 + 24, kDepthKnobY = 150 + 24;
+// Program 0's tremolo depth, 0.635, shows as 63.
+constexpr int kShownDepth = 63;
+constexpr int kDragPoints = 30;
+
+// Generous for an instrumented neighbour on two loaded cores.
+constexpr int kArdourSeconds = 420;           // the GUI's whole life
+constexpr auto kEditorDeadline = std::chrono::seconds(180);
+constexpr auto kWatch = std::chrono::seconds(8);  // the window watched
+constexpr auto kRest = std::chrono::seconds(4);   // the last part, in which it must not change
+constexpr auto kSaveDeadline = std::chrono::seconds(60);
+constexpr int kQuitSeconds = 60;
+constexpr int kAttempts = 3;  // attempts Ardour aborted before the save are made again
+
+struct WindowSize {
+    int width = 0, height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const WindowSize& s) {
+    return out << s.width << " x " << s.height;
+}
+
+// Ardour's windows come and go while the test looks at them: a window that
+// went between two questions is no fault (Xlib's own handler would end the
+// process).
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// What the test sees of Ardour's windows, on a connection of its own.
+class Screen {
+public:
+    Screen() : display_(XOpenDisplay(nullptr)) {
+        if (!display_) throw std::runtime_error("cannot open the X display");
+        previousHandler_ = XSetErrorHandler(ignoreXError);
+    }
+    ~Screen() {
+        XCloseDisplay(display_);
+        XSetErrorHandler(previousHandler_);
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    // The top-level window whose title ends with `suffix`, or 0.
+    ::Window topLevelEndingWith(const std::string& suffix) {
+        ::Window found = 0;
+        for (::Window w : children(DefaultRootWindow(display_))) {
+            std::string title = name(w);
+            if (title.size() >= suffix.size() &&
+                title.compare(title.size() - suffix.size(), suffix.size(), suffix) == 0)
+                found = w;
+        }
+        return found;
+    }
+    WindowSize size(::Window w) {
+        XWindowAttributes a;
+        if (!w || !XGetWindowAttributes(display_, w, &a)) return {};
+        return {a.width, a.height};
+    }
+    // The window deepest in `top`'s tree (the first of the deepest): the
+    // plug-in's own, inside the windows its host wraps it in.
+    ::Window deepestDescendant(::Window top) {
+        ::Window found = 0;
+        int foundDepth = 0;
+        std::function<void(::Window, int)> visit = [&](::Window w, int depth) {
+            for (::Window child : children(w)) {
+                if (depth + 1 > foundDepth) {
+                    found = child;
+                    foundDepth = depth + 1;
+                }
+                visit(child, depth + 1);
+            }
+        };
+        visit(top, 0);
+        return found;
+    }
+    // The window's top-left corner on the screen.
+    void origin(::Window w, int* x, int* y) {
+        ::Window ignored;
+        XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, x, y, &ignored);
+    }
+
+private:
+    std::vector<::Window> children(::Window w) {
+        ::Window root, parent, *list = nullptr;
+        unsigned n = 0;
+        std::vector<::Window> result;
+        if (XQueryTree(display_, w, &root, &parent, &list, &n))
+            result.assign(list, list + n);
+        if (list) XFree(list);
+        return result;
+    }
+    std::string name(::Window w) {
+        char* text = nullptr;
+        std::string result;
+        if (XFetchName(display_, w, &text) && text) result = text;
+        if (text) XFree(text);
+        return result;
+    }
+
+    Display* display_;
+    XErrorHandler previousHandler_ = nullptr;
+};
+
+struct Sample {
+    double seconds;
+    WindowSize window;  // Ardour's window for the editor
+    WindowSize plugin;  // the plug-in's window inside it
+};
+
+struct GuiCase {
+    const Edition* edition;
+    int scale;
+};
+
+void PrintTo(const GuiCase& c, std::ostream* os) { *os << c.edition->name << " at " << c.scale; }
+
+// One attempt's account.
+struct Attempt {
+    bool abortedByArdour = false;  // before the save: to be made again
+    std::string failure;           // the step that ran out or went wrong; empty when none did
+    std::vector<Sample> samples;
+    WindowSize faceSize;
+    std::string savedValue;  // what Ardour wrote for the tremolo depth
+    bool quitByItself = false;
+    std::string log;
+};
+
+std::string savedDepth(const std::string& sessionFile, const Edition& edition) {
+    std::string text = fileBytes(sessionFile);
+    std::string key = edition.pluginType == "LV2" ? "<Port symbol=\"tremolo_depth\" value=\""
+                                                  : " param-0=\"";
+    size_t at = text.find(key);
+    if (at == std::string::npos) return {};
+    at += key.size();
+    return text.substr(at, text.find('"', at) - at);
+}
+
+bool run(const std::vector<std::string>& argv) {
+    return runWhileIdling(argv, [] {}) == 0;
+}
+
+class ArdourGuiTest : public ::testing::TestWithParam<GuiCase> {
+protected:
+    static void SetUpTestSuite() { server = new XServer(1920, 1600); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    static inline XServer* server = nullptr;
+
+    Attempt attempt(const ArdourHome& home);
+};
+
+Attempt ArdourGuiTest::attempt(const ArdourHome& home) {
+    const Edition& edition = *GetParam().edition;
+    const int scale = GetParam().scale;
+    Attempt result;
+    Environment extra = edition.environment;
+    extra[edition.searchVariable] = edition.searchPath;
+    if (!edition.scanModule.empty()) home.scanVst2(edition.scanModule, extra);
+
+    // The session, made headless.
+    fs::create_directories(home.file("sessions"));
+    std::string folder = home.file("sessions") + "/" + kSession;
+    std::string sessionFile = folder + "/" + kSession + ".ardour";
+    ArdourRun made = runArdour({kLuaTool, std::string(ARDOUR_SCRIPTS) + "/make_session.lua",
+                                home.file("sessions"), kSession, "48000", "1",
+                                "plugin=" + edition.pluginType + ":" + edition.pluginId},
+                               home.environment(extra), 300, home.file("session.log"),
+                               [&] { fs::remove_all(folder); });
+    if (!made.succeeded()) {
+        result.failure = "the session script: " + made.describe() + "\n" + made.log;
+        return result;
+    }
+    ArdourGui::configure(home, scale);
+    ArdourGui::openEditorOnLoad(sessionFile, "In",
+                                edition.pluginType == "LV2" ? "lv2" : "lxvst");
+    const auto savedBefore = fs::last_write_time(sessionFile);
+
+    Environment gui = home.environment(extra);
+    gui["DISPLAY"] = server->display();
+    // At 2x Ardour draws itself at 200 % and tells an LV2 editor so; it
+    // tells a VST 2 plug-in nothing, whose user sets the scale for it.
+    gui["PULSEWANE_SCALE"] = std::to_string(scale);
+    ArdourGui ardour(sessionFile, gui, kArdourSeconds, home.file("gui.log"));
+    Screen screen;
+    auto ended = [&](const char* step) {
+        const ArdourRun& r = ardour.run();
+        result.abortedByArdour = abortedByArdour(r.exitCode, r.signal);
+        result.failure = std::string("Ardour ended ") + step + ": " + r.describe();
+        result.log = r.log;
+        return result;
+    };
+
+    // The editor's window, as Ardour titles it.
+    const std::string suffix = edition.pluginType == "LV2" ? " [LV2]" : " [VST]";
+    ::Window editor = 0;
+    for (auto deadline = Clock::now() + kEditorDeadline; !editor;) {
+        if (!ardour.running()) return ended("before the editor showed");
+        if (Clock::now() >= deadline) {
+            result.failure = "no window titled \"...'" + suffix + "\" within the deadline";
+            result.log = ardour.run().log;
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        editor = screen.topLevelEndingWith(suffix);
+    }
+
+    // Its size, and the plug-in's window in it, over some seconds.
+    result.faceSize = {kFaceWidth * scale, kFaceHeight * scale};
+    const auto shown = Clock::now();
+    ::Window face = 0;
+    while (Clock::now() - shown < kWatch) {
+        if (!ardour.running()) return ended("while the editor was watched");
+        face = screen.deepestDescendant(editor);
+        result.samples.push_back({std::chrono::duration<double>(Clock::now() - shown).count(),
+                                  screen.size(editor), screen.size(face)});
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    if (result.samples.back().plugin != result.faceSize) {
+        result.failure = "the plug-in's window is not the face's size";
+        return result;
+    }
+
+    // A drag up on the tremolo depth knob, in steps, with the real pointer.
+    int x = 0, y = 0;
+    screen.origin(face, &x, &y);
+    x += kDepthKnobX * scale;
+    y += kDepthKnobY * scale;
+    std::vector<std::string> drag{"xdotool", "mousemove", std::to_string(x), std::to_string(y),
+                                  "sleep", "0.3", "mousedown", "1", "sleep", "0.2"};
+    for (int travel = 5; travel <= kDragPoints; travel += 5) {
+        drag.insert(drag.end(), {"mousemove", std::to_string(x), std::to_string(y - travel * scale),
+                                 "sleep", "0.1"});
+    }
+    drag.insert(drag.end(), {"sleep", "0.3", "mouseup", "1", "sleep", "0.5"});
+    if (!run(drag)) {
+        result.failure = "xdotool could not drag";
+        return result;
+    }
+
+    // Saved from the session's window, then quit.
+    ::Window main = screen.topLevelEndingWith(std::string(kSession) + " - Ardour");
+    if (!main) {
+        result.failure = "no session window";
+        return result;
+    }
+    const std::string id = std::to_string(main);
+    if (!run({"xdotool", "windowfocus", "--sync", id, "key", "--clearmodifiers", "ctrl+s"})) {
+        result.failure = "xdotool could not press Ctrl+S";
+        return result;
+    }
+    for (auto deadline = Clock::now() + kSaveDeadline;
+         fs::last_write_time(sessionFile) == savedBefore;) {
+        if (!ardour.running()) return ended("before the session was saved");
+        if (Clock::now() >= deadline) {
+            result.failure = "Ctrl+S saved nothing within the deadline";
+            result.log = ardour.run().log;
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    // A moment for the whole file: Ardour writes it aside and moves it in.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    result.savedValue = savedDepth(sessionFile, edition);
+    if (ardour.running())
+        run({"xdotool", "windowfocus", "--sync", id, "key", "--clearmodifiers", "ctrl+q"});
+    result.quitByItself = ardour.waitForEnd(kQuitSeconds);
+    result.log = ardour.run().log;
+    return result;
+}
+
+TEST_P(ArdourGuiTest, TheEditorsWindowComesToRestAndADragIsSaved) {
+    const Edition& edition = *GetParam().edition;
+    const int scale = GetParam().scale;
+    Attempt result;
+    for (int n = 1; n <= kAttempts; ++n) {
+        ArdourHome home;
+        result = attempt(home);
+        if (!result.abortedByArdour) break;
+        std::cout << "attempt " << n << ": " << result.failure << "; again\n";
+    }
+    std::ostringstream series;
+    for (size_t i = 0; i < result.samples.size(); i += 4) {
+        const Sample& s = result.samples[i];
+        series << "  " << s.seconds << " s: window " << s.window << ", plug-in's " << s.plugin
+               << "\n";
+    }
+    std::cout << edition.name << " at " << scale << "x in Ardour:\n"
+              << series.str() << "saved tremolo depth " << result.savedValue
+              << (result.quitByItself || result.savedValue.empty()
+                      ? ""
+                      : " (Ardour did not quit by itself)")
+              << "\n";
+    ASSERT_TRUE(result.failure.empty()) << result.failure << "\n" << result.log;
+
+    // At rest: nothing changed in the last seconds, the face whole in it.
+    const Sample& last = result.samples.back();
+    for (const Sample& s : result.samples) {
+        if (last.seconds - s.seconds > std::chrono::duration<double>(kRest).count()) continue;
+        EXPECT_EQ(s.window, last.window) << "at " << s.seconds << " s\n" << series.str();
+        EXPECT_EQ(s.plugin, result.faceSize) << "at " << s.seconds << " s\n" << series.str();
+    }
+    // The face and Ardour's own toolbar, and not much more.
+    EXPECT_GE(last.window.height, result.faceSize.height);
+    EXPECT_LE(last.window.height, result.faceSize.height + 100) << series.str();
+
+    // What the drag showed is what Ardour saved, as a float written out.
+    float expected = asParameter(valueAfterDragUp(kShownDepth, kDragPoints));
+    ASSERT_FALSE(result.savedValue.empty()) << result.log;
+    EXPECT_EQ(static_cast<float>(std::stod(result.savedValue)), expected) << result.savedValue;
+}
+
+std::vector<GuiCase> guiCases() {
+    std::vector<GuiCase> cases;
+    for (const Edition* edition : builtEditions())
+        for (int scale : {1, 2}) cases.push_back({edition, scale});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ArdourGuiTest, ::testing::ValuesIn(guiCases()),
+                         [](const auto& info) {
+                             return info.param.edition->name + "At" +
+                                    std::to_string(info.param.scale) + "x";
+                         });
+
+}  // namespace
