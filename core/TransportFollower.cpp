@@ -71,6 +71,15 @@ void TransportFollower::take(const HostTransport& report) {
                 sameCourse && !report.hasFrame && std::fabs(report.quarters - predicted) <= halfFrame;
             if (!predictedAlready) {
                 anchorAt(report.quarters, newTempo, true);
+                // A host whose frame count the position agrees with, at this
+                // tempo from song position 0 on (a song at one tempo, as
+                // most are), has its frame count as the anchor, exactly.
+                if (report.hasFrame) {
+                    const double frames = static_cast<double>(report.frame);
+                    if (std::fabs(frames * newTempo / songClock.framesPerMinute - report.quarters) <=
+                        kRoundedQuarters)
+                        songClock.anchorFrames = frames;
+                }
                 anchorHasHostFrame = report.hasFrame;
                 anchorHostFrame = report.frame;
             }

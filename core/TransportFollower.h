@@ -13,7 +13,10 @@
 // beat, 12.5 frames at 120 BPM) and counts frames exactly: its frame count
 // keeps the clock on its exact course, and a jump by frames within one tempo
 // (a loop, a locate) lands where the tempo says, when the rounded position
-// agrees to within a few ticks. While the transport
+// agrees to within a few ticks. Likewise a new anchor is the host's frame
+// count itself where the rounded position agrees with it at the tempo from
+// song position 0 on (a song at one tempo): playback started anywhere in such
+// a song follows the very course of playback from its start. While the transport
 // is stopped, or reports no position, the clock runs on from where it is at
 // the last good tempo (120 BPM until a host reports one) and locks again
 // when the transport rolls. Values that make no sense (a tempo that is not

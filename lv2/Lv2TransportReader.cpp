@@ -28,7 +28,7 @@ Lv2TransportReader::Lv2TransportReader(const LV2_Feature* const* features) {
     urid.atomFloat = m(LV2_ATOM__Float);
     urid.atomDouble = m(LV2_ATOM__Double);
     urid.atomBool = m(LV2_ATOM__Bool);
-    urid.atomFrameTime = m(LV2_ATOM__frameTime);
+    urid.atomBeatTime = m(LV2_ATOM__beatTime);
     urid.position = m(LV2_TIME__Position);
     urid.frame = m(LV2_TIME__frame);
     urid.speed = m(LV2_TIME__speed);
@@ -42,7 +42,10 @@ Lv2TransportReader::Lv2TransportReader(const LV2_Feature* const* features) {
 }
 
 bool Lv2TransportReader::inFrames(const LV2_Atom_Sequence_Body& body) const {
-    return body.unit == 0 || body.unit == urid.atomFrameTime;
+    // Ardour 7.3 leaves the unit as it finds it (seen: 0, and now and then
+    // numbers that are no URID of its map): only a sequence that says it
+    // counts in beats is not in frames.
+    return body.unit != urid.atomBeatTime;
 }
 
 bool Lv2TransportReader::read(const LV2_Atom& atom, HostTransport& report) {

@@ -35,7 +35,8 @@ public:
     // Whether the host gave urid:map: without it no atom can be understood.
     bool canRead() const { return mapped; }
 
-    // Whether a sequence's event times are frames (the only unit read).
+    // Whether a sequence's event times are frames (the only unit read): all
+    // but those whose unit is atom:beatTime.
     bool inFrames(const LV2_Atom_Sequence_Body& body) const;
 
     // The report in an event's atom (`size` bytes of body after the header,
@@ -46,8 +47,8 @@ private:
     bool mapped = false;
     struct {
         LV2_URID atomObject, atomBlank, atomLong, atomInt, atomFloat, atomDouble, atomBool;
-        LV2_URID atomFrameTime, position, frame, speed, bar, barBeat, beat, beatUnit, beatsPerBar,
-            beatsPerMinute;
+        LV2_URID atomBeatTime, position, frame, speed, bar, barBeat, beat, beatUnit,
+            beatsPerBar, beatsPerMinute;
     } urid{};
     // The last report's meter and rolling state, for reports that leave them out.
     double beatUnit = 4.0;

@@ -214,6 +214,23 @@ TEST(TransportFollower, AHostsFrameCountKeepsTheCourseThroughRoundedPositions) {
     EXPECT_EQ(rounded.clock().quartersAt(0), 2.0);
 }
 
+TEST(TransportFollower, StartedAnywhereInASongAtOneTempoItFollowsTheCourseFromTheStart) {
+    // Playback from the song's start and from frame 192,007 (not on a tick:
+    // the reported position is rounded by a third of a frame) of the same
+    // song at 120 BPM, whose frame count starts with the song.
+    TransportFollower fromStart, later;
+    fromStart.take(ardourAt(0, 0.0, 120.0));
+    fromStart.advance(192007);
+    later.take(ardourAt(192007, 192007.0 / 24000.0, 120.0));
+    for (int32_t i : {0, 1, 999, 24000})
+        EXPECT_EQ(later.clock().quartersAt(i), fromStart.clock().quartersAt(i)) << i;
+    // Where the frame count does not explain the position (a song whose
+    // tempo changed), the reported position is taken.
+    TransportFollower changed;
+    changed.take(ardourAt(192007, 9.5, 120.0));
+    EXPECT_EQ(changed.clock().quartersAt(0), std::round(9.5 * 1920.0) / 1920.0);
+}
+
 TEST(TransportFollower, ANewSampleRateKeepsTheSongPosition) {
     TransportFollower f;
     f.take(rollingAt(3.0, 120.0));

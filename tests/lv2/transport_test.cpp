@@ -294,6 +294,24 @@ TEST_F(Lv2Transport, MalformedAndUnknownAtomsAreIgnored) {
     EXPECT_TRUE(unmapped.out == reference.out);
 }
 
+TEST_F(Lv2Transport, ASequenceWhoseUnitIsNoneOfOursCountsInFrames) {
+    // Ardour 7.3 leaves the sequence's unit unset now and then: its events
+    // are in frames all the same.
+    for (LV2_URID unit : {LV2_URID{0}, LV2_URID{151662641}, LV2_URID{21910}}) {
+        Player p(module, map, float(kQuarter));
+        p.run(8000, [&](Sequence& s) {
+            s.add(100, Position::rolling(4.5, 90.0f));
+            s.atom()->body.unit = unit;
+        });
+        Player reference(module, map, float(kQuarter));
+        reference.run(8000, [&](Sequence& s) { s.add(100, Position::rolling(4.5, 90.0f)); });
+        EXPECT_TRUE(p.out == reference.out) << unit;
+        Player none(module, map, float(kQuarter));
+        none.run(8000);
+        EXPECT_FALSE(p.out == none.out) << unit;
+    }
+}
+
 TEST_F(Lv2Transport, BeatsAndMetersAreCountedInQuarterNotes) {
     // 6/8 at 180 eighths a minute is 90 quarters a minute; bar 1, beat 3
     // (0-based) is quarter 3 + 1.5.
