@@ -5,7 +5,8 @@
 #                     (release, AddressSanitizer+UBSan and ThreadSanitizer builds)
 #   ./build.sh install  build, then copy each edition where its hosts look for a
 #                     user's plug-ins: ~/.lv2/Pulsewane.lv2, ~/.vst/Pulsewane.vst,
-#                     ~/.clap/Pulsewane.clap (PREFIX=DIR puts them under DIR instead of ~)
+#                     ~/.clap/Pulsewane.clap, ~/.vst3/Pulsewane.vst3 (PREFIX=DIR puts
+#                     them under DIR instead of ~)
 # and, for developers, ./build.sh bench (the benchmarks of the release build,
 # and the LV2 edition beside Debian's LV2 tremolos through lv2bench).
 set -euo pipefail

@@ -1,29 +1,24 @@
-// The CLAP instance as the face edits it (face/EditedEffect.h).
-//
-// The face sends the knob the user moved, as the hundredths it shows, inside
-// the gesture on it, so the host records automation for that control and
-// no other. A change that comes outside a gesture on its knob is passed on
-// between a beginning and an end of its own. The rate buttons show the
-// host's rate and take no clicks.
+// The CLAP instance as the face edits it (face/HostEditedEffect.h): the
+// user's changes go to the instance's edit queue, which hands them to the
+// host as parameter events between a gesture's beginning and end.
 #pragma once
 
 #include <cstdint>
 
-#include "face/EditedEffect.h"
+#include "face/HostEditedEffect.h"
 
 class ClapPulsewane;
 
-class ClapEditedEffect : public EditedEffect {
+class ClapEditedEffect final : public HostEditedEffect {
 public:
     explicit ClapEditedEffect(ClapPulsewane& plugin) : plugin(plugin) {}
 
-    float getParameter(int32_t index) override;
-    void setParameter(int32_t index, float value) override;
-    void beginGesture(int32_t index) override;
-    void endGesture(int32_t index) override;
-    bool canPickRate() const override { return false; }
-
 private:
+    float knobValue(int32_t index) override;
+    int32_t hostRateCode() override;
+    void tellBegin(int32_t index) override;
+    void tellValue(int32_t index, float value) override;
+    void tellEnd(int32_t index) override;
+
     ClapPulsewane& plugin;
-    int32_t held = -1;  // the knob under the user's hand, or -1
 };

@@ -11,15 +11,14 @@
 // edition's sample-rate code has no parameter here: the host's rate decides
 // (activate).
 //
-// Texts: depths and mix as percent ("63.5 %"), speeds as the frequency the
-// oscillator runs at, in hertz, at the rate in effect ("4.29 Hz"); written and
-// read in the C locale whatever the host's. text_to_value takes a number with
-// or without its unit and answers it clamped to 0..1.
+// Texts: core/knob_texts.h (shared with the VST 3 edition), through the
+// knob an id names.
 #pragma once
 
 #include <cstdint>
 
 #include "clap/format/ext.h"
+#include "core/knob_texts.h"
 #include "core/parameters.h"
 #include "core/sync_parameters.h"
 
@@ -50,21 +49,9 @@ int32_t syncIndexOfParam(clap_id id);
 // False for an index past the last parameter.
 bool describeParam(uint32_t index, clap_param_info_t* info);
 
-// The rate a text is read and written at: the host's sample rate and the
-// factor the oscillators run with there (core/rate.h).
-struct TextRate {
-    double sampleRate;
-    float factor;
-};
-
 // False for an unknown id, a value that is not a number or a buffer too
 // small for the text with its terminator (the buffer is then left empty
 // when it has any room).
 bool paramValueToText(clap_id id, double value, TextRate rate, char* out, uint32_t capacity);
 // False for an unknown id or a text that is not a value of that parameter.
 bool paramTextToValue(clap_id id, const char* text, TextRate rate, double* out);
-
-// The oscillator's frequency for a speed value at a rate: its table steps per
-// sample, as the processing computes them in single precision, times the
-// rate, over the table's length.
-double speedInHertz(int32_t index, double value, TextRate rate);

@@ -1,6 +1,8 @@
 #include "core/note_values.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <string>
 
@@ -57,4 +59,33 @@ double quartersPerCycle(int32_t noteValue) {
 int32_t noteValueFromNumber(double value) {
     if (!(value >= 0.0 && value < kNumNoteValues - 0.5)) return kNoteValueFree;
     return static_cast<int32_t>(std::lround(value));
+}
+
+bool noteValueToText(double value, char* out, uint32_t capacity) {
+    if (!out || capacity == 0) return false;
+    out[0] = 0;
+    if (!(value >= -0.5 && value < kNumNoteValues - 0.5)) return false;
+    const char* text = noteValueText(noteValueFromNumber(value));
+    const size_t length = std::strlen(text);
+    if (length + 1 > capacity) return false;
+    std::memcpy(out, text, length + 1);
+    return true;
+}
+
+bool noteValueFromTypedText(const char* text, double* out) {
+    if (!text || !out) return false;
+    int32_t entry = noteValueFromText(text);
+    if (entry < 0) {
+        // The entry's number, as a host that shows the plain value writes it.
+        const char* first = text;
+        while (*first == ' ' || *first == '\t') ++first;
+        const char* last = first + std::strlen(first);
+        while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
+        int32_t n = -1;
+        auto [end, error] = std::from_chars(first, last, n);
+        if (error != std::errc() || end != last || n < 0 || n >= kNumNoteValues) return false;
+        entry = n;
+    }
+    *out = entry;
+    return true;
 }

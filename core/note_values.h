@@ -26,6 +26,14 @@ int32_t noteValueFromText(std::string_view text);
 // outside the list.
 double quartersPerCycle(int32_t noteValue);
 
+// A host's value of a sync parameter as its entry's text, into `out` with
+// its terminator; false (and `out` left empty where it has room) for a value
+// that rounds to no entry or a buffer too small.
+bool noteValueToText(double value, char* out, uint32_t capacity);
+// What a user typed for a sync parameter: an entry's text as
+// noteValueFromText reads it, or the entry's number; false for anything else.
+bool noteValueFromTypedText(const char* text, double* out);
+
 // The entry nearest to a value a host holds as a number (an LV2 port, a
 // CLAP or VST 3 plain value): rounded, and Free for anything outside the
 // list or not a number.

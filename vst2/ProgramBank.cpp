@@ -9,8 +9,10 @@ namespace {
 constexpr auto relaxed = std::memory_order_relaxed;
 
 void writeRecord(ProgramRecord& record, const FactoryProgram& program) {
+    // A knob the VST 2 edition has no parameter for has no field.
     for (int32_t parameter = 0; parameter < kNumKnobParams; ++parameter)
-        record.knob(parameter)->store(program.value(parameter), relaxed);
+        if (std::atomic<float>* knob = record.knob(parameter))
+            knob->store(program.value(parameter), relaxed);
     record.rateCode.store(kFactoryRateCode, relaxed);
     vst_strncpy(record.name, program.name, sizeof(record.name) - 1);
 }

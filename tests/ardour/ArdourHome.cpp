@@ -15,7 +15,34 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kScanner = "/usr/lib/ardour7/ardour-vst-scanner";
+const char* kVst3Scanner = "/usr/lib/ardour7/ardour-vst3-scanner";
 constexpr int kScanSeconds = 60;
+
+}  // namespace
+
+namespace {
+
+// The cache file in `folder` with extension `extension` whose text holds
+// `needle`; empty when there is none.
+fs::path cacheEntry(const fs::path& folder, const char* extension, const std::string& needle) {
+    if (!fs::exists(folder)) return {};
+    for (const auto& candidate : fs::directory_iterator(folder))
+        if (candidate.path().extension() == extension &&
+            fileBytes(candidate.path()).find(needle) != std::string::npos)
+            return candidate.path();
+    return {};
+}
+
+// Ardour trusts an entry only when it is newer, in whole seconds, than the
+// module: one built and scanned within the same second is ignored.
+void makeNewerThan(const fs::path& entry, const std::string& module) {
+    struct stat moduleStat {};
+    if (stat(module.c_str(), &moduleStat) != 0) throw std::runtime_error("stat " + module);
+    struct timespec times[2] = {{moduleStat.st_mtim.tv_sec + 1, 0},
+                                {moduleStat.st_mtim.tv_sec + 1, 0}};
+    if (utimensat(AT_FDCWD, entry.c_str(), times, 0) != 0)
+        throw std::runtime_error("cannot set the time of " + entry.string());
+}
 
 }  // namespace
 
@@ -53,33 +80,36 @@ Environment ArdourHome::environment(const Environment& extra) const {
     return environment;
 }
 
+ArdourHome::Scan ArdourHome::scan(const ScanJob& job, const Environment& extra) const {
+    Environment environment = this->environment(extra);
+    environment["LD_LIBRARY_PATH"] = "/usr/lib/ardour7";
+    ArdourRun run = runArdour({job.scanner, job.verbosity, "-f", job.path}, environment,
+                              kScanSeconds, file(job.log));
+    fs::path entry = cacheEntry(fs::path(file("cache")) / "ardour7" / "vst", job.extension,
+                                job.entryMark);
+    // The scanners exit 0 even for a module they refused: the entry is the
+    // proof.
+    if (!run.succeeded() || entry.empty()) {
+        throw std::runtime_error(std::string("Ardour's ") + job.what + " scanner did not index " +
+                                 job.path + " (" + run.describe() + "):\n" + run.log);
+    }
+    makeNewerThan(entry, job.module);
+    return {run.log, fileBytes(entry)};
+}
+
 void ArdourHome::scanVst2(const std::string& module, const Environment& extra) const {
     // Ardour looks its cache up by the module's real absolute path, and the
     // scanner keys it by the path it is given: give it that one.
     std::string real = fs::canonical(module).string();
-    Environment environment = this->environment(extra);
-    environment["LD_LIBRARY_PATH"] = "/usr/lib/ardour7";
-    ArdourRun run = runArdour({kScanner, "-q", "-f", real}, environment, kScanSeconds,
-                              file("scan.log"));
-    fs::path cacheFolder = fs::path(file("cache")) / "ardour7" / "vst";
-    fs::path entry;
-    if (fs::exists(cacheFolder)) {
-        for (const auto& candidate : fs::directory_iterator(cacheFolder)) {
-            if (candidate.path().extension() == ".v2i" &&
-                fileBytes(candidate.path()).find("binary=\"" + real + "\"") != std::string::npos)
-                entry = candidate.path();
-        }
-    }
-    if (!run.succeeded() || entry.empty()) {
-        throw std::runtime_error("Ardour's VST 2 scanner did not index " + real + " (" +
-                                 run.describe() + "):\n" + run.log);
-    }
-    // Ardour trusts an entry only when it is newer, in whole seconds, than
-    // the module: one built and scanned within the same second is ignored.
-    struct stat moduleStat {};
-    if (stat(real.c_str(), &moduleStat) != 0) throw std::runtime_error("stat " + real);
-    struct timespec times[2] = {{moduleStat.st_mtim.tv_sec + 1, 0},
-                                {moduleStat.st_mtim.tv_sec + 1, 0}};
-    if (utimensat(AT_FDCWD, entry.c_str(), times, 0) != 0)
-        throw std::runtime_error("cannot set the time of " + entry.string());
+    scan({"VST 2", kScanner, "-q", real, real, ".v2i", "binary=\"" + real + "\"", "scan.log"}, extra);
+}
+
+ArdourHome::Scan ArdourHome::scanVst3(const std::string& bundle, const Environment& extra) const {
+    // As for VST 2, by the real path. The scanner finds the .so inside the
+    // bundle by the bundle's name.
+    std::string real = fs::canonical(bundle).string();
+    std::string module = real + "/Contents/x86_64-linux/" + fs::path(real).stem().string() + ".so";
+    return scan({"VST 3", kVst3Scanner, "-v", real, module, ".v3i", "module=\"" + module + "\"",
+                 "scan3.log"},
+                extra);
 }

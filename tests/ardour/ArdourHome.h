@@ -30,7 +30,26 @@ public:
     // the cache that its scanner writes. Throws when the scanner has no
     // entry for the module (it exits 0 even when it fails).
     void scanVst2(const std::string& module, const Environment& extra = {}) const;
+    // The same for a VST 3 bundle, through Ardour's VST 3 scanner, run
+    // verbose: its log, and the cache entry it wrote.
+    struct Scan {
+        std::string log;
+        std::string entry;  // the cache file's text
+    };
+    Scan scanVst3(const std::string& bundle, const Environment& extra = {}) const;
 
 private:
+    struct ScanJob {
+        const char* what;
+        const char* scanner;
+        const char* verbosity;
+        std::string path;    // as the scanner is given it
+        std::string module;  // the .so the entry must be newer than
+        const char* extension;
+        std::string entryMark;  // what the entry's text holds
+        const char* log;
+    };
+    Scan scan(const ScanJob& job, const Environment& extra) const;
+
     std::string path_;
 };

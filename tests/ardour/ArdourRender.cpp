@@ -81,7 +81,11 @@ ArdourResult renderInArdour(const ArdourHome& home, const ArdourJob& job) {
         for (const auto& [name, value] : edition.environment) extra[name] = value;
         std::string& path = extra[edition.searchVariable];
         path += (path.empty() ? "" : ":") + edition.searchPath;
-        if (!edition.scanModule.empty()) home.scanVst2(edition.scanModule, extra);
+        if (edition.scanModule.empty()) return;
+        if (edition.pluginType == "VST3")
+            home.scanVst3(edition.scanModule, extra);
+        else
+            home.scanVst2(edition.scanModule, extra);
     };
     std::vector<std::string> command{kLuaTool, ARDOUR_SCRIPTS "/make_session.lua",
                                      home.file("sessions"), kSessionName,

@@ -30,6 +30,20 @@ const Edition& recorderEdition() {
     return edition;
 }
 
+#ifdef PULSEWANE_HAS_VST3
+const Edition& vst3Edition() {
+    static const Edition edition{"VST3",
+                                 "VST3",
+                                 "5057563342726E6B54726D50616E3031",
+                                 "VST3_PATH",
+                                 fs::path(PULSEWANE_VST3_BUNDLE).parent_path().string(),
+                                 PULSEWANE_VST3_BUNDLE,
+                                 -1,
+                                 {}};
+    return edition;
+}
+#endif
+
 const Edition& lv2Edition() {
     static const Edition edition{
         "LV2", "LV2", "urn:brennick-music:pulsewane", "LV2_PATH", PULSEWANE_LV2_PATH, "", -1, {}};

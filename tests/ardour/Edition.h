@@ -9,11 +9,16 @@
 
 struct Edition {
     std::string name;            // in test names: "VST2", "LV2", ...
-    std::string pluginType;      // as make_session.lua takes it: LXVST or LV2
-    std::string pluginId;        // VST 2: the unique id in decimal; LV2: the URI
-    std::string searchVariable;  // LXVST_PATH or LV2_PATH (searched recursively)
+    std::string pluginType;      // as make_session.lua takes it: LXVST, VST3 or LV2
+    // VST 2: the unique id in decimal; VST 3: the class id in 32 hex digits;
+    // LV2: the URI
+    std::string pluginId;
+    // LXVST_PATH, VST3_PATH or LV2_PATH (searched recursively)
+    std::string searchVariable;
     std::string searchPath;
-    std::string scanModule;  // VST 2: the module the scanner must index; LV2: none
+    // What Ardour's scanner must index first: VST 2 a module, VST 3 a
+    // bundle; LV2 none.
+    std::string scanModule;
     // VST 2: the control input that holds the sample-rate code, which the
     // host's rate does not reach (the editor's rate buttons set it); -1 for
     // an edition that follows the host's rate by itself.
@@ -26,6 +31,8 @@ const Edition& vst2Edition();
 // The VST 2 edition seen through the recording wrapper (recorder/), which
 // writes its calls and audio into PULSEWANE_RECORDER_DIR when that is set.
 const Edition& recorderEdition();
+// build/Pulsewane.vst3, found through VST3_PATH by its class id.
+const Edition& vst3Edition();
 // build/Pulsewane.lv2, found through LV2_PATH by its URI.
 const Edition& lv2Edition();
 // The recording wrapper under an id of its own ('PLSR'), so that it can sit

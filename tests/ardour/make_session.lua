@@ -6,11 +6,12 @@
 --
 -- FOLDER/NAME becomes the session (the folder is named as the session, or
 -- Ardour's export tool hangs). Each of TRACKS stereo tracks carries the
--- plug-in (TYPE LXVST or LV2, ID its unique id or URI; none without
+-- plug-in (TYPE LXVST, VST3 or LV2, ID its unique id, class id or URI; none without
 -- plugin=). The tracks are saved unconnected: SessionRouting.h gives each
 -- its own two master channels in the saved file. preset= selects a preset
 -- by its label through Ardour's preset interface (a VST 2 program is listed
--- as "9 - Rotary" and found as "Rotary"). param=N:VALUE sets the N-th control input with
+-- as "9 - Rotary" and found as "Rotary"; a VST 3 program by its name in the
+-- plug-in's program list). param=N:VALUE sets the N-th control input with
 -- set_processor_param, which keeps to the range Ardour gives the control;
 -- control=N:VALUE sets it through its automation control, which does not (a
 -- VST 2 parameter is 0..1 to Ardour, whatever the plug-in makes of it).
@@ -34,7 +35,8 @@ for i = 5, #arg do
   local n, v = string.match(value or "", "^(%d+):(.+)$")
   if key == "plugin" then
     plugin_type, plugin_id = string.match(value, "^([A-Z0-9]+):(.+)$")
-    assert(plugin_type == "LXVST" or plugin_type == "LV2", "plugin= wants LXVST:ID or LV2:URI")
+    assert(plugin_type == "LXVST" or plugin_type == "VST3" or plugin_type == "LV2",
+           "plugin= wants LXVST:ID, VST3:UID or LV2:URI")
   elseif key == "witness" then
     witness_type, witness_id = string.match(value, "^([A-Z0-9]+):(.+)$")
     assert(witness_type == "LXVST" or witness_type == "LV2", "witness= wants LXVST:ID or LV2:URI")

@@ -62,16 +62,8 @@ float dragRuleValue(int32_t shownValue, int32_t travelUp) {
     return v == 99 ? 1.0f : static_cast<float>(v) / 100.0f;
 }
 
-// The screen's pixels in a rectangle, as the server has them now.
 std::vector<uint32_t> pixels(Display* display, int x, int y, int width, int height) {
-    XSync(display, False);
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
-    std::vector<uint32_t> out;
-    if (!image) return out;
-    for (int j = 0; j < height; ++j)
-        for (int i = 0; i < width; ++i) out.push_back(static_cast<uint32_t>(XGetPixel(image, i, j)) & 0xffffff);
-    XDestroyImage(image);
-    return out;
+    return screenPixels(display, x, y, width, height);
 }
 
 std::vector<::Window> topLevels(Display* display) {

@@ -21,17 +21,11 @@ namespace {
 constexpr uint32_t kBlock = 512;
 constexpr int kBlocks = 12;
 
-struct Change {
-    uint32_t time;  // as the event says
-    clap_id id;
-    float value;
-};
-
 // Block by block. Speeds, depths and the mix, one or several per block, at
 // its first and last frames too; block 9 holds an event earlier than the one
 // before it (applied where the processing stands) and block 10 one past its
 // end (applied after the block's last frame).
-const std::vector<std::vector<Change>> kSchedule = {
+const Schedule kSchedule = {
     {},
     {{100, 2, 0.8f}, {300, 3, 0.37f}},
     {{0, 1, 0.5f}},
@@ -46,20 +40,7 @@ const std::vector<std::vector<Change>> kSchedule = {
     {{5, 4, 0.75f}},
 };
 
-struct Signal {
-    std::vector<float> left, right;
-};
-
-Signal input() {
-    std::mt19937 rng(2024);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    Signal in;
-    for (uint32_t i = 0; i < kBlock * kBlocks; ++i) {
-        in.left.push_back(d(rng));
-        in.right.push_back(d(rng));
-    }
-    return in;
-}
+Signal input() { return noiseSignal(2024, kBlock * kBlocks); }
 
 Signal throughClap(double rate, const Signal& in) {
     std::string error;
@@ -71,7 +52,7 @@ Signal throughClap(double rate, const Signal& in) {
     Signal out{std::vector<float>(in.left.size()), std::vector<float>(in.right.size())};
     for (int b = 0; b < kBlocks; ++b) {
         EventList events;
-        for (const Change& c : kSchedule[b]) events.paramValue(c.time, c.id, c.value);
+        for (const ScheduledChange& c : kSchedule[b]) events.paramValue(c.frame, clap_id(c.parameter), c.value);
         float* inputs[2] = {const_cast<float*>(in.left.data()) + b * kBlock,
                             const_cast<float*>(in.right.data()) + b * kBlock};
         float* outputs[2] = {out.left.data() + b * kBlock, out.right.data() + b * kBlock};
@@ -80,41 +61,8 @@ Signal throughClap(double rate, const Signal& in) {
     return out;
 }
 
-// `atFrames` false: every change at its block's start instead.
 Signal throughVst2(int32_t code, const Signal& in, bool atFrames) {
-    Vst2Reference vst2(PULSEWANE_SO);
-    vst2.setParameter(5, float(code));
-    Signal out{std::vector<float>(in.left.size()), std::vector<float>(in.right.size())};
-    std::vector<Change> late;  // past a block's end: before the next block
-    for (int b = 0; b < kBlocks; ++b) {
-        for (const Change& c : late) vst2.setParameter(int32_t(c.id), c.value);
-        late.clear();
-        uint32_t done = 0;
-        auto run = [&](uint32_t to) {
-            if (to <= done) return;
-            const size_t at = b * kBlock + done;
-            float* inputs[2] = {const_cast<float*>(in.left.data()) + at, const_cast<float*>(in.right.data()) + at};
-            float* outputs[2] = {out.left.data() + at, out.right.data() + at};
-            vst2.process(inputs, outputs, int32_t(to - done));
-            done = to;
-        };
-        for (const Change& c : kSchedule[b]) {
-            if (c.time >= kBlock) {
-                late.push_back(c);
-                continue;
-            }
-            if (atFrames) run(std::max(done, c.time));
-            vst2.setParameter(int32_t(c.id), c.value);
-        }
-        run(kBlock);
-    }
-    return out;
-}
-
-size_t firstDifference(const Signal& a, const Signal& b) {
-    for (size_t i = 0; i < a.left.size(); ++i)
-        if (std::memcmp(&a.left[i], &b.left[i], 4) || std::memcmp(&a.right[i], &b.right[i], 4)) return i;
-    return a.left.size();
+    return renderVst2(PULSEWANE_SO, code, in, kBlock, kSchedule, ChangeOrder::asListed, atFrames);
 }
 
 struct RateCase {

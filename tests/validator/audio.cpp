@@ -38,4 +38,13 @@ std::string describeParameters(const float v[6]) {
     return text;
 }
 
+void randomKnobValues(std::mt19937& rng, float values[5]) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::uniform_int_distribution<int> pick(0, 15);
+    for (int i = 0; i < 5; ++i) {
+        int p = pick(rng);
+        values[i] = p == 0 ? 0.0f : p == 1 ? 1.0f : unit(rng);
+    }
+}
+
 }  // namespace validator

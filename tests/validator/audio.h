@@ -106,6 +106,10 @@ private:
 std::string outputFault(StereoBuffer& inputCopy, StereoBuffer& output, int32_t frames,
                         bool checkBound);
 
+// Values 0..1 for the five knobs, both ends now and then (a check's random
+// settings, in every target).
+void randomKnobValues(std::mt19937& rng, float values[5]);
+
 // A short readable description of a parameter set, for failure messages.
 std::string describeParameters(const float values[6]);
 

@@ -19,18 +19,24 @@ std::set<std::string> libraryClosure(std::vector<std::string> roots) {
     return seen;
 }
 
-void checkBinaryFile(const std::string& path, Sanitizer sanitizer, Result& result, const std::string& entry,
-                     std::set<std::string> allowed, const std::string& notAllowedWhy) {
+void checkBinaryFile(const std::string& path, Sanitizer sanitizer, Result& result,
+                     const std::set<std::string>& entries, std::set<std::string> allowed,
+                     const std::string& notAllowedWhy) {
     std::string error;
     auto info = readElf(path, error);
     if (!result.expect(info.has_value(), error)) return;
 
+    std::string wanted;
+    for (const auto& e : entries) wanted += (wanted.empty() ? "" : ", ") + e;
     std::string exports;
+    std::set<std::string> found;
     for (const auto& s : info->exportedSymbols) {
         exports += s + " ";
-        result.expect(s == entry, "exports " + s + " besides " + entry);
+        found.insert(s);
+        result.expect(entries.count(s) > 0, "exports " + s + " besides " + wanted);
     }
-    result.expect(info->exportedSymbols.size() == 1, "does not export exactly " + entry + ": " + exports);
+    result.expect(found == entries && info->exportedSymbols.size() == entries.size(),
+                  "does not export exactly " + wanted + ": " + exports);
 
     // The C library includes its old split-off parts (libdl, libpthread, librt).
     for (const char* base : {"libc.so.6", "libm.so.6", "libstdc++.so.6", "libgcc_s.so.1", "libdl.so.2",

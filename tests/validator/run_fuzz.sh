@@ -2,11 +2,12 @@
 # Builds the validator's libFuzzer targets with clang in BUILD_DIR and runs
 # each for a bounded time: PULSEWANE_FUZZ_SECONDS (default 60) split between
 # the VST 2 host interface (corpus tests/validator/corpus), the LV2 host
-# interface (tests/validator/corpus-lv2) and the CLAP host interface
-# (tests/validator/clap/corpus). Exits non-zero when a fuzzer finds a crash
+# interface (tests/validator/corpus-lv2), the CLAP host interface
+# (tests/validator/clap/corpus) and the VST 3 host interface
+# (tests/validator/vst3/corpus). Exits non-zero when a fuzzer finds a crash
 # or a broken host expectation; the input is then in BUILD_DIR/fuzz-artifacts/
-# (or fuzz-artifacts-lv2/, fuzz-artifacts-clap/): copy it into the target's
-# corpus so the suite replays it from then on.
+# (or fuzz-artifacts-lv2/, -clap/, -vst3/): copy it into the target's corpus
+# so the suite replays it from then on.
 #
 #   tests/validator/run_fuzz.sh build-fuzz
 set -euo pipefail
@@ -14,14 +15,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${1:?usage: run_fuzz.sh BUILD_DIR}
 seconds=${PULSEWANE_FUZZ_SECONDS:-60}
-share=$(( (seconds + 2) / 3 ))
+share=$(( (seconds + 3) / 4 ))
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DPULSEWANE_SANITIZE=fuzzer-no-link,address,undefined \
   -DPULSEWANE_FUZZ=ON -DPULSEWANE_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target pulsewane-fuzz pulsewane-fuzz-lv2 \
-  pulsewane-clap-fuzz
+  pulsewane-clap-fuzz pulsewane-vst3-fuzz
 
 # fuzz BINARY CORPUS SUFFIX: new inputs go to a scratch corpus in the build
 # folder; the repository's corpus is only read.
@@ -38,3 +39,4 @@ fuzz() {
 fuzz "$build/tests/validator/fuzz/pulsewane-fuzz" "$here/corpus" ""
 fuzz "$build/tests/validator/fuzz/pulsewane-fuzz-lv2" "$here/corpus-lv2" "-lv2"
 fuzz "$build/tests/validator/clap/fuzz/pulsewane-clap-fuzz" "$here/clap/corpus" "-clap"
+fuzz "$build/tests/validator/vst3/fuzz/pulsewane-vst3-fuzz" "$here/vst3/corpus" "-vst3"

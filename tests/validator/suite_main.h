@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +94,44 @@ void runChecks(const CheckList& checks, const std::set<std::string>& only, Check
         printResult(check.name, check.guards, result);
         tally.count(result);
     }
+}
+
+// The whole of a target's main: the options (a wrong one prints `usage`
+// and answers 2), --list, a child run's work when `child` takes it (it
+// answers an exit status, or -1 to go on), then the module loaded by
+// `load` into context.module and every check run on it, with no X server
+// but the checks' own.
+template <class Module, class CheckList, class CheckContext>
+int suiteMain(int argc, char** argv, const char* usage, const CheckList& checks, CheckContext& context,
+              const std::function<std::unique_ptr<Module>(const std::string&, std::string&)>& load,
+              const std::function<int(const SuiteOptions&)>& child = {}) {
+    SuiteOptions options;
+    for (int i = 1; i < argc; ++i)
+        if (!readSuiteOption(argc, argv, i, options)) {
+            std::fputs(usage, stderr);
+            return 2;
+        }
+    applySuiteOptions(options, context);
+    if (options.list) {
+        listChecks(checks);
+        return 0;
+    }
+    if (context.modulePath.empty()) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    if (child)
+        if (int status = child(options); status >= 0) return status;
+    unsetenv("DISPLAY");
+    std::string error;
+    std::unique_ptr<Module> module = load(context.modulePath, error);
+    if (!module) return loadFailed("load", error);
+    context.module = module.get();
+    Tally tally;
+    runChecks(checks, options.only, context, tally);
+    context.module = nullptr;
+    module.reset();
+    return tally.finish();
 }
 
 }  // namespace validator

@@ -1,5 +1,7 @@
 #include "tests/x11/Pixels.h"
 
+#include <X11/Xutil.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -53,4 +55,15 @@ cairo_surface_t* readPNG(const std::string& path) {
         return nullptr;
     }
     return s;
+}
+
+std::vector<uint32_t> screenPixels(Display* display, int x, int y, int width, int height) {
+    XSync(display, False);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
+    std::vector<uint32_t> out;
+    if (!image) return out;
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) out.push_back(static_cast<uint32_t>(XGetPixel(image, i, j)) & 0xffffff);
+    XDestroyImage(image);
+    return out;
 }

@@ -3,9 +3,12 @@
 // window has no alpha: a premultiplied pixel shows as laid on black).
 #pragma once
 
+#include <X11/Xlib.h>
 #include <cairo.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct PixelDifference {
     int differing = 0;  // pixels with a channel further apart than the tolerance
@@ -24,3 +27,7 @@ PixelDifference compareRect(cairo_surface_t* screenshot, int x, int y, cairo_sur
 
 // A PNG read into an image surface (null when it cannot be read).
 cairo_surface_t* readPNG(const std::string& path);
+
+// The screen's pixels in a rectangle of the root window, as the server has
+// them now (after a sync), 0xRRGGBB row by row; empty when it cannot be had.
+std::vector<uint32_t> screenPixels(Display* display, int x, int y, int width, int height);

@@ -29,33 +29,10 @@ constexpr size_t kMaxCalls = 2000;
 class Reader : public ScriptBytes {
 public:
     using ScriptBytes::ScriptBytes;
-    double real() {
-        static const double table[] = {0.0, 1.0, 0.5, 0.25, -1.0, 2.0, std::nan(""), INFINITY, -INFINITY,
-                                       1e300, DBL_MIN, 4.9e-324, 0.999999999, -0.0, 1e-7, 100.0};
-        uint8_t b = byte();
-        if (b >= 200) {
-            uint64_t bits = uint64_t{word()} | uint64_t{word()} << 32;
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
-            return d;
-        }
-        if (b >= 100) return (b - 100) / 99.0;
-        return table[b % 16];
-    }
     clap_id id() {
         static const clap_id table[] = {0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 5, 6, 255, 1000, CLAP_INVALID_ID, 4};
         uint8_t b = byte();
         return b >= 240 ? word() : table[b % 16];
-    }
-    uint32_t frames() {
-        uint8_t b = byte();
-        if (b >= 200) return word() % (kMaxFrames + 1);
-        return b * 16u + b % 7u;
-    }
-    double rate() {
-        static const double table[] = {44100.0, 48000.0, 88200.0, 96000.0, 22050.0, 192000.0, 1.0, 0.0,
-                                       -1.0, std::nan(""), INFINITY, 1e9, 8000.0, 44100.5, 384000.0, 11025.0};
-        return table[byte() % 16];
     }
     // Up to 24 bytes of text (the script's own), terminated.
     std::string text() {
@@ -151,7 +128,7 @@ private:
     }
 
     void block() {
-        uint32_t frames = r.frames();
+        uint32_t frames = r.frames(kMaxFrames);
         uint8_t how = r.byte();
         EventList events;
         for (int n = r.byte() % 12; n > 0; --n) addEvent(events, r, frames);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/validator/clap/clap_check.h"
+#include "tests/validator/audio.h"
 #include "tests/validator/suite_main.h"
 
 using namespace validator;
@@ -58,14 +59,7 @@ std::unique_ptr<claptest::Instance> makeInstance(ClapContext& context, claptest:
     return instance;
 }
 
-void randomKnobs(std::mt19937& rng, float values[kKnobs]) {
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    std::uniform_int_distribution<int> pick(0, 15);
-    for (uint32_t i = 0; i < kKnobs; ++i) {
-        int p = pick(rng);
-        values[i] = p == 0 ? 0.0f : p == 1 ? 1.0f : unit(rng);
-    }
-}
+void randomKnobs(std::mt19937& rng, float values[kKnobs]) { randomKnobValues(rng, values); }
 
 void addKnobEvents(claptest::EventList& events, const float values[kKnobs], uint32_t time) {
     for (uint32_t i = 0; i < kKnobs; ++i) events.paramValue(time, i, values[i]);
@@ -73,40 +67,15 @@ void addKnobEvents(claptest::EventList& events, const float values[kKnobs], uint
 
 }  // namespace validator::clap
 
-namespace {
-
-int usage() {
-    std::fprintf(stderr,
-                 "usage: pulsewane-clap-validator [--require-realtime-probe] [--corpus DIR]\n"
-                 "                                [--only NAME,NAME] [--slowdown N] [--list] PATH/Pulsewane.clap\n");
-    return 2;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    SuiteOptions options;
-    for (int i = 1; i < argc; ++i)
-        if (!readSuiteOption(argc, argv, i, options)) return usage();
     ClapContext context;
-    applySuiteOptions(options, context);
-    if (options.list) {
-        listChecks(allClapChecks());
-        return 0;
-    }
-    if (context.modulePath.empty()) return usage();
-    if (!options.x11Child.empty()) return runClapX11Child(context.modulePath, options.x11Child);
-
-    // Only the X11 checks talk to an X server, and only to their own.
-    unsetenv("DISPLAY");
-
-    std::string error;
-    auto module = claptest::ClapModule::load(context.modulePath, error);
-    if (!module) return loadFailed("load", error);
-    context.module = module.get();
-
-    Tally tally;
-    runChecks(allClapChecks(), options.only, context, tally);
-    module.reset();
-    return tally.finish();
+    return suiteMain<claptest::ClapModule>(
+        argc, argv,
+        "usage: pulsewane-clap-validator [--require-realtime-probe] [--corpus DIR]\n"
+        "                                [--only NAME,NAME] [--slowdown N] [--list] PATH/Pulsewane.clap\n",
+        allClapChecks(), context, &claptest::ClapModule::load,
+        [&context](const SuiteOptions& options) {
+            // The X11 checks' child, on the server its parent started.
+            return options.x11Child.empty() ? -1 : runClapX11Child(context.modulePath, options.x11Child);
+        });
 }

@@ -13,7 +13,6 @@
 //            while the audio thread processes blocks full of events
 #include <X11/Xlib.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,11 +26,11 @@
 #include "tests/validator/audio.h"
 #include "tests/validator/clap/clap_check.h"
 #include "tests/validator/memory.h"
+#include "tests/validator/pointer_drag.h"
 #include "tests/validator/sanitizer_probe.h"
 #include "tests/x11/XServer.h"
 #include "tests/support/ChildDeadline.h"
 
-extern char** environ;
 
 namespace validator::clap {
 
@@ -237,26 +236,6 @@ int guiChild(claptest::ClapModule& module, Display* display) {
                 "a window id naming nothing\n",
                 cycles, memory.c_str());
     return failures ? 1 : 0;
-}
-
-// A real pointer dragging the tremolo depth knob up and down, from
-// another process, while the test goes on: the editor's changes then cross
-// to the audio thread as the user's would.
-pid_t startDragging(::Window window) {
-    const std::string id = std::to_string(window);
-    std::vector<std::string> argv = {"xdotool", "mousemove", "--window", id, "72", "174", "mousedown", "1"};
-    for (int k = 0; k < 30; ++k)
-        for (const std::string& word : {std::string("mousemove"), std::string("--window"), id, std::string("72"),
-                                        std::to_string(174 - 3 * (k % 10)), std::string("sleep"), std::string("0.01")})
-            argv.push_back(word);
-    argv.push_back("mouseup");
-    argv.push_back("1");
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, args.data(), environ) != 0) return -1;
-    return pid;
 }
 
 int threadsChild(claptest::ClapModule& module, Display* display) {

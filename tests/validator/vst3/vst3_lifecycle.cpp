@@ -1,0 +1,198 @@
+// The instance's life as hosts drive it: ModuleEntry and ModuleExit again
+// and again, a thousand create/set-up/process/release cycles, the call
+// orders of Ardour (initialize and terminate twice on one object, the state
+// handed to the controller at once), of its scanner (deactivated without
+// ever being activated) and of Qtractor, none of which may change the sound
+// of the activation that follows; and 64 instances processing at once on 8
+// threads, each sounding exactly as it does alone.
+#include <cstdio>
+#include <thread>
+
+#include "tests/validator/audio.h"
+#include "tests/validator/memory.h"
+#include "tests/validator/sanitizer_probe.h"
+#include "tests/validator/vst3/vst3_check.h"
+
+namespace validator::vst3check {
+
+using namespace ::vst3;
+using vst3test::MemoryStream;
+using vst3test::ParameterChanges;
+using vst3test::Vst3Instance;
+
+namespace {
+
+constexpr int32_t kBlock = 256;
+constexpr int kBlocks = 8;
+
+void entryCycles(Vst3Context& context, Result& result) {
+    auto entry = reinterpret_cast<Vst3ModuleEntry>(context.module->symbol("ModuleEntry"));
+    auto exit = reinterpret_cast<Vst3ModuleExit>(context.module->symbol("ModuleExit"));
+    auto get = reinterpret_cast<Vst3GetPluginFactory>(context.module->symbol("GetPluginFactory"));
+    if (!result.expect(entry && exit && get, "an export is missing")) return;
+    for (int n = 0; n < 100; ++n) {
+        result.expect(entry(nullptr), "ModuleEntry refused on its call " + std::to_string(n + 2));
+        IPluginFactory* factory = get();
+        result.expect(factory && factory->countClasses() >= 1, "no factory or no class");
+        if (factory) factory->release();
+        result.expect(exit(), "ModuleExit refused");
+    }
+}
+
+void createRelease(Vst3Context& context, Result& result, int64_t& growth, int32_t& cycles) {
+    cycles = static_cast<int32_t>(1000 / context.slowdown);
+    StereoBuffer io(64);
+    std::mt19937 rng(8);
+    auto once = [&](int32_t n) {
+        auto instance = startedInstance(context, result, 44100.0, 64);
+        if (!instance) return;
+        io.noise(rng, 64);
+        ParameterChanges changes;
+        changes.add(ParamID(n % kKnobs), 10, 0.5);
+        instance->process(io.channels(), io.channels(), 64, &changes);
+    };
+    for (int32_t n = 0; n < 20; ++n) once(n);
+    trimHeap();
+    int64_t before = residentBytes();
+    for (int32_t n = 0; n < cycles && result.failureTotal() < 10; ++n) once(n);
+    trimHeap();
+    growth = residentBytes() - before;
+    if (context.sanitizer == Sanitizer::address)
+        result.expect(!leaksFoundNow(), "LeakSanitizer found leaks after create/release cycles");
+    else if (residentMemoryMeaningful())
+        result.expect(growth <= (1 << 20), "resident memory grew by " + std::to_string(growth) + " bytes over " +
+                                               std::to_string(cycles) + " cycles");
+}
+
+// A fresh activation's sound: kBlocks blocks of the same noise at 48 kHz.
+std::vector<float> soundOf(Vst3Instance& instance) {
+    std::vector<float> out;
+    StereoBuffer io(kBlock);
+    std::mt19937 rng(21);
+    for (int b = 0; b < kBlocks; ++b) {
+        io.noise(rng, kBlock);
+        instance.process(io.channels(), io.channels(), kBlock, nullptr);
+        out.insert(out.end(), io.channel(0), io.channel(0) + kBlock);
+        out.insert(out.end(), io.channel(1), io.channel(1) + kBlock);
+    }
+    return out;
+}
+
+struct HostOrder {
+    const char* name;
+    void (*before)(Vst3Instance&);  // the host's calls before the activation compared
+};
+
+void ardourOrder(Vst3Instance& in) {
+    in.controller->initialize(nullptr);  // the same object, initialised as a controller
+    MemoryStream state;
+    in.component->getState(&state);
+    state.position = 0;
+    in.controller->setComponentState(&state);
+    in.start(48000.0, 1024);
+    StereoBuffer io(kBlock);
+    for (int b = 0; b < 3; ++b) in.process(io.channels(), io.channels(), kBlock, nullptr);
+    in.stop();
+    state.position = 0;
+    in.component->setState(&state);
+    in.controller->setComponentState(&state);
+}
+
+void scannerOrder(Vst3Instance& in) {
+    in.processor->canProcessSampleSize(kSample32);
+    in.processor->setProcessing(0);
+    in.component->setActive(0);
+}
+
+void qtractorOrder(Vst3Instance& in) {
+    in.component->setActive(1);
+    in.component->setActive(0);
+    SpeakerArrangement mono = kSpeakerMono;
+    in.processor->setBusArrangements(&mono, 1, &mono, 1);
+    in.start(96000.0, 4096);
+    in.stop();
+}
+
+void repeatedOrder(Vst3Instance& in) {
+    for (int i = 0; i < 3; ++i) {
+        in.start(44100.0, 512);
+        in.processor->setProcessing(0);
+        in.processor->setProcessing(1);
+        in.stop();
+    }
+}
+
+const HostOrder kOrders[] = {
+    {"Ardour's", ardourOrder}, {"Ardour's scanner's", scannerOrder},
+    {"Qtractor's", qtractorOrder}, {"repeated activation", repeatedOrder},
+};
+
+void hostOrders(Vst3Context& context, Result& result) {
+    auto reference = startedInstance(context, result, 48000.0, kBlock);
+    if (!reference) return;
+    const std::vector<float> expected = soundOf(*reference);
+    for (const HostOrder& order : kOrders) {
+        auto in = makeInstance(context, result);
+        if (!in) return;
+        order.before(*in);
+        if (!result.expect(in->start(48000.0, kBlock), std::string("no activation after ") + order.name + " calls"))
+            continue;
+        result.expect(soundOf(*in) == expected,
+                      std::string("after ") + order.name + " calls, a new activation sounds unlike a new instance");
+    }
+}
+
+void manyInstances(Vst3Context& context, Result& result) {
+    constexpr int kInstances = 64, kThreads = 8;
+    std::vector<std::unique_ptr<Vst3Instance>> instances;
+    for (int i = 0; i < kInstances; ++i) {
+        instances.push_back(startedInstance(context, result, 44100.0, kBlock));
+        if (!instances.back()) return;
+    }
+    auto run = [&](int i, std::vector<float>& out) {
+        std::mt19937 rng(static_cast<uint32_t>(100 + i));
+        StereoBuffer io(kBlock);
+        for (int b = 0; b < kBlocks; ++b) {
+            float values[kKnobs];
+            randomKnobs(rng, values);
+            ParameterChanges changes;
+            addKnobPoints(changes, values, b * 17 % kBlock);
+            io.noise(rng, kBlock);
+            instances[i]->process(io.channels(), io.channels(), kBlock, &changes);
+            out.insert(out.end(), io.channel(0), io.channel(0) + kBlock);
+        }
+    };
+    std::vector<std::vector<float>> together(kInstances);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = t; i < kInstances; i += kThreads) run(i, together[i]);
+        });
+    for (auto& th : threads) th.join();
+    for (int i = 0; i < kInstances; ++i) {
+        instances[i] = startedInstance(context, result, 44100.0, kBlock);
+        if (!instances[i]) return;
+        std::vector<float> alone;
+        run(i, alone);
+        result.expect(alone == together[i], "instance " + std::to_string(i) + " sounds unlike itself alone");
+    }
+}
+
+}  // namespace
+
+void checkVst3Lifecycle(Vst3Context& context, Result& result) {
+    entryCycles(context, result);
+    int64_t growth = 0;
+    int32_t cycles = 0;
+    createRelease(context, result, growth, cycles);
+    hostOrders(context, result);
+    manyInstances(context, result);
+    char figures[200];
+    std::snprintf(figures, sizeof figures,
+                  "100 entry/exit cycles, %d create/release cycles (resident %+lld bytes), %zu host orders, "
+                  "64 instances on 8 threads",
+                  cycles, static_cast<long long>(growth), std::size(kOrders));
+    result.figures(figures);
+}
+
+}  // namespace validator::vst3check
