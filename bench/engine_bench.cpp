@@ -25,6 +25,8 @@
 #include "core/factory_bank.h"
 #include "core/parameters.h"
 #include "core/rate.h"
+#include "vst2/VstXSynth.h"
+#include "core/TransportFollower.h"
 #include "core/vector_width.h"
 
 namespace {
@@ -108,6 +110,28 @@ void processCore(benchmark::State& state, int32_t program, int32_t lanes) {
     }
     perFrame(state, frames);
     setProcessingLanes(usual);
+}
+
+// The LV2 and CLAP editions' processing with both oscillators synced
+// ("Rotary" at 1/4 and 1/8 T, 120 BPM at 48 kHz): every table index from
+// its frame's song position.
+void processSyncedBlock(benchmark::State& state) {
+    const auto frames = static_cast<int32_t>(state.range(0));
+    TremoloPanner sound;
+    for (int32_t k = 0; k < kNumKnobParams; ++k) sound.setValue(k, kFactoryPrograms[9].value(k));
+    sound.setSync(TremoloPanner::kTremoloStage, 8);
+    sound.setSync(TremoloPanner::kPannerStage, 12);
+    TransportFollower follower;
+    follower.take(HostTransport{true, true, 0.0, true, 120.0});
+    Buffers buffers(frames);
+    for (auto _ : state) {
+        sound.process(buffers.inL.data(), buffers.inR.data(), buffers.outL.data(),
+                      buffers.outR.data(), frames, 0.91875f, follower.clock());
+        follower.advance(frames);
+        benchmark::DoNotOptimize(buffers.outL.data());
+        benchmark::ClobberMemory();
+    }
+    perFrame(state, frames);
 }
 
 void copyFloorBlock(benchmark::State& state) {
@@ -282,6 +306,7 @@ int main(int argc, char** argv) {
             std::string sse = std::string("Process/Core SSE/") + c.name;
             benchmark::RegisterBenchmark(sse.c_str(), processCore, c.program, 4)->Arg(block);
         }
+        benchmark::RegisterBenchmark("Process/Rotary synced", processSyncedBlock)->Arg(block);
         benchmark::RegisterBenchmark("Floor/Copy", copyFloorBlock)->Arg(block);
         benchmark::RegisterBenchmark("Floor/Phase", phaseFloorBlock)->Arg(block);
     }

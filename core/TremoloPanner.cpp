@@ -1,6 +1,9 @@
 // Construction of the processing, and the values.
 #include "core/TremoloPanner.h"
 
+#include <cmath>
+
+#include "core/note_values.h"
 #include "core/parameters.h"
 #include "core/sine_table.h"
 
@@ -36,6 +39,15 @@ float TremoloPanner::value(int32_t index) const {
         case kMix: return mix.load(relaxed);
         default: return 0.0f;
     }
+}
+
+void TremoloPanner::setSync(Stage stage, int32_t noteValue) {
+    if (noteValue < 0 || noteValue >= kNumNoteValues) noteValue = kNoteValueFree;
+    (stage == kTremoloStage ? tremoloSync : pannerSync).store(noteValue, relaxed);
+}
+
+int32_t TremoloPanner::sync(Stage stage) const {
+    return (stage == kTremoloStage ? tremoloSync : pannerSync).load(relaxed);
 }
 
 double TremoloPanner::speedInHertz(int32_t parameter, float speed, float rateFactor,

@@ -22,6 +22,8 @@
 
 #include "core/oscillator.h"
 
+#include "core/song_position.h"
+
 class TremoloPanner {
 public:
     static constexpr int32_t kTremoloTableSize = 18002;
@@ -41,11 +43,29 @@ public:
     // The stored value of 0..4; 0 for any other index. Any thread.
     float value(int32_t index) const;
 
+    // The note value (core/note_values.h) an oscillator follows: 0 (Free)
+    // lets its speed drive it; any other entry places it by the song
+    // position. Any thread; read once per block. An entry outside the list
+    // is Free.
+    enum Stage : int32_t { kTremoloStage = 0, kPannerStage = 1 };
+    void setSync(Stage stage, int32_t noteValue);
+    int32_t sync(Stage stage) const;
+
     // One block: the input copied to the output and both stages run in place
     // on it, their speeds scaled by `rateFactor` (core/rate.h). Input and
     // output may be the same buffers. Nothing happens for frames <= 0.
     void process(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
                  float rateFactor);
+
+    // The same block with `clock` giving the song position of its frames,
+    // for the oscillators that are synced: each of their table indices is
+    // syncedTableIndex of its frame's position; the arithmetic after the
+    // table read is the same. With both on Free this is the process above,
+    // to the bit. A synced oscillator's phase is left where the song
+    // position of the frame after the block puts it, so that going back to
+    // Free continues from there.
+    void process(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
+                 float rateFactor, const SongClock& clock);
 
     // The frequency a speed parameter's oscillator runs at, in hertz: its
     // table steps per sample, as process computes them in single precision,
@@ -69,6 +89,10 @@ public:
 
 private:
     // The loop with the stages that run compiled in (process.cpp).
+    template <bool Tremolo, bool Panner>
+    void runSyncedBlock(const float* inL, const float* inR, float* outL, float* outR,
+                        int32_t frames, float tremoloIncrement, float pannerIncrement,
+                        double tremoloCycle, double pannerCycle, const SongClock& clock);
     template <bool Tremolo, bool Panner>
     void runBlock(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
                   float tremoloIncrement, float pannerIncrement);
@@ -94,4 +118,6 @@ private:
     std::atomic<float> mix{0.0f};
     std::atomic<float> tremoloSpeed{0.0f};
     std::atomic<float> pannerSpeed{0.0f};
+    std::atomic<int32_t> tremoloSync{0};
+    std::atomic<int32_t> pannerSync{0};
 };

@@ -18,6 +18,7 @@
 #include "core/TremoloPanner.h"
 #include "core/lanes.h"
 #include "core/oscillator.h"
+#include "core/sample_steps.h"
 #include "core/vector_width.h"
 
 namespace {
@@ -27,11 +28,7 @@ constexpr auto relaxed = std::memory_order_relaxed;
 using TremoloOscillator = Oscillator<TremoloPanner::kTremoloTableSize>;
 using PannerOscillator = Oscillator<TremoloPanner::kPannerTableSize>;
 
-struct Shared {
-    const std::atomic<float>& tremoloDepth;
-    const std::atomic<float>& pannerDepth;
-    const std::atomic<float>& mix;
-};
+using Shared = SampleShared;
 
 inline uint32_t bitsOf(float value) { return std::bit_cast<uint32_t>(value); }
 
@@ -45,37 +42,12 @@ inline uint32_t bitsOf(float value) { return std::bit_cast<uint32_t>(value); }
 static_assert(sizeof(std::atomic<float>) == 4 && alignof(std::atomic<float>) == 4,
               "the three shared values are read as one block");
 
-// One sample through the stages as written, given the table entries its
-// oscillators point at; the vector loop computes exactly this for a group
-// of samples at a time.
+// One sample through the stages as written (sample_steps.h); the vector
+// loop computes exactly this for a group of samples at a time.
 template <bool Tremolo, bool Panner>
 inline void runSample(float& left, float& right, const Shared& shared, float tremoloEntry,
                       float pannerEntry) {
-    if constexpr (Tremolo) {
-        float d = shared.tremoloDepth.load(relaxed);
-        float m = shared.mix.load(relaxed);
-        float g = (1.0f - d) + tremoloEntry;
-        if (!(g < 1.0f)) g = 1.0f;
-        float L = left;
-        float wetL = L * g;
-        float wetR = g * right;
-        left = wetL * m + (1.0f - m) * L;
-        right = wetR * m + (1.0f - m) * right;
-    }
-    if constexpr (Panner) {
-        float D = shared.pannerDepth.load(relaxed);
-        float m = shared.mix.load(relaxed);
-        float pan = D * pannerEntry;
-        // pan > 0: gL = 1 - pan, gR = 1; pan < 0: gL = 1, gR = pan + 1;
-        // 0 or NaN: both 1. max and min against 0 give the same values.
-        float gL = 1.0f - (pan > 0.0f ? pan : 0.0f);
-        float gR = (pan < 0.0f ? pan : 0.0f) + 1.0f;
-        float L = left;
-        float wetL = gL * L;
-        float wetR = gR * right;
-        left = wetL * m + (1.0f - m) * L;
-        right = wetR * m + (1.0f - m) * right;
-    }
+    runSampleSteps<Tremolo, Panner>(left, right, shared, tremoloEntry, pannerEntry);
 }
 
 // Samples one at a time with the written oscillator steps for any increment
