@@ -34,12 +34,14 @@ void TremoloPanner::runSyncedBlock(const float* inL, const float* inR, float* ou
                                    int32_t frames, float tremoloIncrement, float pannerIncrement,
                                    double tremoloCycle, double pannerCycle,
                                    const SongClock& clock) {
-    Oscillator<kTremoloTableSize> t{tremoloPhase, tremoloIndex, tremoloIncrement};
-    Oscillator<kPannerTableSize> p{pannerPhase, pannerIndex, pannerIncrement};
+    // The handed-back float state is where each oscillator stands; the
+    // kept runs are taken up again from it by the next free block.
+    Oscillator<kTremoloTableSize> t{tremolo.oscillator.phase, tremolo.oscillator.index, tremoloIncrement};
+    Oscillator<kPannerTableSize> p{panner.oscillator.phase, panner.oscillator.index, pannerIncrement};
     const bool tremoloSynced = tremoloCycle > 0.0;
     const bool pannerSynced = pannerCycle > 0.0;
-    const float* tTable = tremoloTable;
-    const float* pTable = pannerTable.get();
+    const float* tTable = table;
+    const float* pTable = table;
     const SampleShared shared{tremoloDepth, pannerDepth, mix};
     for (int32_t i = 0; i < frames; ++i) {
         float tremoloEntry = 0.0f;
@@ -68,10 +70,12 @@ void TremoloPanner::runSyncedBlock(const float* inL, const float* inR, float* ou
     const double after = clock.quartersAt(frames);
     if (tremoloSynced) placeAt(t, after, tremoloCycle);
     if (pannerSynced) placeAt(p, after, pannerCycle);
-    tremoloPhase = t.phase;
-    tremoloIndex = t.index;
-    pannerPhase = p.phase;
-    pannerIndex = p.index;
+    tremolo.oscillator.phase = t.phase;
+    tremolo.oscillator.index = t.index;
+    tremolo.held = false;
+    panner.oscillator.phase = p.phase;
+    panner.oscillator.index = p.index;
+    panner.held = false;
 }
 
 void TremoloPanner::process(const float* inL, const float* inR, float* outL, float* outR,
