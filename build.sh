@@ -17,7 +17,7 @@ BUILD_PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libx11-dev libsndfile1-dev fonts-dejavu-core
-  lv2-dev
+  lv2-dev liblilv-dev
 )
 
 # And what the tests and the demo run: the X server and its tools, the hosts,
@@ -32,7 +32,7 @@ PACKAGES=(
 )
 
 # Only ./build.sh bench needs these: the LV2 tremolos lv2bench compares with.
-BENCH_PACKAGES=(calf-plugins guitarix-lv2)
+BENCH_PACKAGES=(calf-plugins guitarix-lv2 mda-lv2 dpf-plugins-lv2)
 
 # install_missing [PACKAGE...]: PACKAGES unless others are named
 install_missing() {

@@ -9,24 +9,15 @@ namespace {
 
 constexpr double kNs = 1e9;
 
-struct Target {
-    const char* engine;
-    double limit;  // times the phase floor; 0: no target
-};
+const char* const kEditions[] = {"VST2", "LV2", "CLAP", "Core", "Core SSE"};
+const char* const kCases[] = {"Rotary", "SlowHand"};
+// The fit of a call's time over the block sizes: whole groups only, so that
+// the leftover frames of 1, 7 and 39 do not bend it.
+const int kFitBlocks[] = {32, 64, 512, 4096};
 
-// The targets are for the width this processor gets; the SSE rows show what
-// processors without AVX get.
-const Target kTargets[] = {{"Rotary", 1.3},     {"SlowHand", 1.2},    {"Idle", 0},
-                           {"Rotary SSE", 0}, {"SlowHand SSE", 0}};
-const int kBlocks[] = {32, 512, 4096};
-constexpr double kCreationTargetNs = 1e6;
-
-// "Process/Rotary" and 512 give "Process/Rotary/512".
+// "Process/LV2/Rotary" and 512 give "Process/LV2/Rotary/512".
 std::string withBlock(const std::string& name, int block) {
-    std::string full = name;
-    full += '/';
-    full += std::to_string(block);
-    return full;
+    return name + '/' + std::to_string(block);
 }
 
 // The processor as the system names it, for the record beside the figures.
@@ -48,6 +39,35 @@ std::string processorName() {
     return name;
 }
 
+// A call's time at n frames as fixed + perFrame * n, least squares on the
+// time per frame (fixed / n + perFrame), which weighs each block size alike.
+struct Fit {
+    double fixed = 0, perFrame = 0;
+    bool valid = false;
+};
+
+Fit fitCalls(const std::map<std::string, double>& best, const std::string& name) {
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int count = 0;
+    for (int block : kFitBlocks) {
+        auto found = best.find(withBlock(name, block));
+        if (found == best.end()) continue;
+        const double x = 1.0 / block, y = found->second;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+        ++count;
+    }
+    Fit fit;
+    const double d = count * sxx - sx * sx;
+    if (count < 2 || d == 0) return fit;
+    fit.fixed = (count * sxy - sx * sy) / d;
+    fit.perFrame = (sy - fit.fixed * sx) / count;
+    fit.valid = true;
+    return fit;
+}
+
 }  // namespace
 
 RatioReport::RatioReport()
@@ -55,55 +75,100 @@ RatioReport::RatioReport()
 
 void RatioReport::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-        if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-        double value = 0;
-        auto perFrame = run.counters.find("per_frame");
-        if (perFrame != run.counters.end()) {
-            value = perFrame->second.value * kNs;
-        } else {
-            value = run.GetAdjustedRealTime() * (kNs / benchmark::GetTimeUnitMultiplier(run.time_unit));
-        }
-        std::string name = run.benchmark_name();
+    auto keep = [this](const std::string& name, double value) {
         auto found = best_.find(name);
         if (found == best_.end() || value < found->second) best_[name] = value;
+    };
+    for (const Run& run : runs) {
+        if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+        // Without the "/iterations:N", "/manual_time" that fixed counts add.
+        std::string name = run.benchmark_name();
+        for (const char* tail : {"/manual_time", "/iterations:"}) {
+            auto at = name.find(tail);
+            if (at != std::string::npos) name.erase(at);
+        }
+        bool counted = false;
+        for (const char* counter : {"per_frame", "per_instance"}) {
+            auto found = run.counters.find(counter);
+            if (found == run.counters.end()) continue;
+            keep(name, found->second.value * kNs);
+            counted = true;
+        }
+        for (const char* counter : {"resident_per_instance", "heap_per_instance"}) {
+            auto found = run.counters.find(counter);
+            if (found == run.counters.end()) continue;
+            keep(name + '#' + counter, found->second.value);
+            counted = true;
+        }
+        if (!counted) {
+            keep(name,
+                 run.GetAdjustedRealTime() * (kNs / benchmark::GetTimeUnitMultiplier(run.time_unit)));
+        }
     }
 }
 
 void RatioReport::Finalize() {
     ConsoleReporter::Finalize();
     std::FILE* out = stdout;
-    std::fprintf(out, "\nns per stereo frame, and as a multiple of the phase floor (%s)\n",
-                 processorName().c_str());
-    std::fprintf(out, "%-12s %7s %10s %8s %8s\n", "case", "block", "ns/frame", "x phase", "target");
-    bool first = true;
-    for (int block : kBlocks) {
-        auto floor = best_.find(withBlock("Floor/Phase", block));
-        if (floor == best_.end()) continue;
-        if (!first) std::fputc('\n', out);
-        first = false;
-        auto row = [&](const std::string& label, const std::string& name, double limit) {
-            auto found = best_.find(name);
-            if (found == best_.end()) return;
-            double ratio = found->second / floor->second;
-            char target[32] = "";
-            if (limit > 0 && block == 512) {
-                std::snprintf(target, sizeof target, "%.1f %s", limit, ratio <= limit ? "met" : "MISSED");
+    auto lookup = [this](const std::string& name, double& value) {
+        auto found = best_.find(name);
+        if (found == best_.end()) return false;
+        value = found->second;
+        return true;
+    };
+
+    std::fprintf(out, "\nns per stereo frame by block size, best run (%s)\n", processorName().c_str());
+    std::fprintf(out, "%-20s", "case");
+    for (int block : kBenchBlocks) std::fprintf(out, " %7d", block);
+    std::fprintf(out, " | %9s %9s %9s\n", "ns/call", "ns/frame", "leftover");
+    auto row = [&](const std::string& label, const std::string& name, bool fitted) {
+        bool any = false;
+        std::string line;
+        char cell[32];
+        for (int block : kBenchBlocks) {
+            double value;
+            if (lookup(withBlock(name, block), value)) {
+                std::snprintf(cell, sizeof cell, " %7.3f", value);
+                any = true;
+            } else {
+                std::snprintf(cell, sizeof cell, " %7s", "-");
             }
-            std::fprintf(out, "%-12s %7d %10.3f %8.2f %8s\n", label.c_str(), block, found->second, ratio,
-                         target);
-        };
-        for (const Target& target : kTargets) {
-            row(target.engine, withBlock(std::string("Process/") + target.engine, block),
-                target.limit);
+            line += cell;
         }
-        row("copy floor", withBlock("Floor/Copy", block), 0);
-        row("phase floor", withBlock("Floor/Phase", block), 0);
+        if (!any) return;
+        std::fprintf(out, "%-20s%s", label.c_str(), line.c_str());
+        const Fit fit = fitted ? fitCalls(best_, name) : Fit{};
+        double at32, at39;
+        if (fit.valid && lookup(withBlock(name, 32), at32) && lookup(withBlock(name, 39), at39)) {
+            // The seven frames past 32: what each adds to the call.
+            const double leftover = (at39 * 39 - at32 * 32) / 7;
+            std::fprintf(out, " | %9.1f %9.3f %9.3f", fit.fixed, fit.perFrame, leftover);
+        }
+        std::fputc('\n', out);
+    };
+    for (const char* c : kCases) {
+        for (const char* edition : kEditions) {
+            row(std::string(edition) + " " + c, std::string("Process/") + edition + "/" + c, true);
+        }
     }
-    auto creation = best_.find("Create");
-    if (creation != best_.end()) {
-        std::fprintf(out, "\ninstance creation: %.1f us (target under %.0f us: %s)\n",
-                     creation->second / 1e3, kCreationTargetNs / 1e3,
-                     creation->second < kCreationTargetNs ? "met" : "MISSED");
+    row("copy floor", "Floor/Copy", false);
+    row("phase floor", "Floor/Phase", false);
+    std::fprintf(out,
+                 "ns/call: the fixed cost of a call and ns/frame: the cost of each frame, fitted "
+                 "over blocks of 32 to 4096; leftover: what each of the 7 frames past 32 adds\n");
+
+    std::fprintf(out, "\n%-8s %16s %16s %18s %14s\n", "edition", "first instance", "later instance",
+                 "resident/instance", "heap/instance");
+    for (const char* edition : {"VST2", "LV2", "CLAP"}) {
+        const std::string e = edition;
+        double first = -1, later = -1, resident = -1, heap = -1;
+        lookup("Create/" + e + "/first", first);
+        lookup("Create/" + e + "/later", later);
+        lookup("Memory/" + e + "#resident_per_instance", resident);
+        lookup("Memory/" + e + "#heap_per_instance", heap);
+        std::fprintf(out, "%-8s %13.2f us %13.2f us %15.2f kB %11.2f kB\n", edition, first / 1e3,
+                     later / 1e3, resident / 1024, heap / 1024);
     }
+    std::fprintf(out, "(memory: over 64 instances past the first, each run one block; "
+                      "VST 3: not measured yet)\n");
 }

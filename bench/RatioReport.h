@@ -1,7 +1,9 @@
 // The console report of pulsewane-bench, followed by the figures that
-// matter: each engine case's time per frame as a multiple of the phase
-// floor at the same block size, and instance creation, each beside its
-// target.
+// matter, each the best of its repetitions: ns per stereo frame for each
+// edition and case at each block size, the fixed cost of a call and the
+// cost of a frame fitted over the block sizes, what a leftover frame past
+// the last whole group costs, instance creation and the memory per
+// instance.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,6 +11,11 @@
 #include <map>
 #include <string>
 #include <vector>
+
+// The block sizes every processing case runs at: single frames, a block
+// shorter than a vector group, whole groups, and 39 = 32 + 7, whose seven
+// leftover frames past 32 tell what a leftover frame costs.
+inline constexpr int kBenchBlocks[] = {1, 7, 32, 39, 64, 512, 4096};
 
 class RatioReport : public benchmark::ConsoleReporter {
 public:
@@ -19,7 +26,8 @@ public:
     void Finalize() override;
 
 private:
-    // The best figure seen for each benchmark name: ns per frame for the
-    // processing and the floors, ns per call for creation.
+    // The best figure seen for each benchmark name (and "name#counter" for
+    // the memory counters): ns per frame for the processing and the floors,
+    // ns per instance for creation, bytes for memory.
     std::map<std::string, double> best_;
 };

@@ -1,6 +1,6 @@
 #include "bench/floors.h"
 
-#include "vst2/VstXSynth.h"
+#include "core/TremoloPanner.h"
 
 void copyFloor(const float* inL, const float* inR, float* outL, float* outR, int32_t frames) {
     for (int32_t i = 0; i < frames; ++i) {
@@ -10,7 +10,7 @@ void copyFloor(const float* inL, const float* inR, float* outL, float* outR, int
 }
 
 void phaseFloor(PhaseFloorState& state, int32_t* indices, int32_t frames) {
-    constexpr float length = static_cast<float>(VstXSynth::kTremoloTableSize);
+    constexpr float length = static_cast<float>(TremoloPanner::kTremoloTableSize);
     float phase = state.phase;
     const float increment = state.increment;
     for (int32_t i = 0; i < frames; ++i) {

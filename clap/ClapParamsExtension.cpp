@@ -1,8 +1,9 @@
-// The params extension: the five knobs' info, values and texts (through
-// ClapParameters.h, at the rate in effect) and flush.
+// The params extension: the five knobs' and two syncs' info, values and
+// texts (through ClapParameters.h, at the rate in effect) and flush.
 #include "clap/ClapParameters.h"
 #include "clap/ClapPulsewane.h"
 #include "clap/ClapExtensions.h"
+#include "core/sync_parameters.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ const clap_plugin_params_t kParamsExtension{paramsCount,       paramsInfo,      
                                             paramsValueToText, paramsTextToValue, paramsFlush};
 
 bool ClapPulsewane::paramValue(clap_id id, double* out) const {
+    if (const int32_t sync = syncIndexOfParam(id); sync >= 0 && out) {
+        *out = tremoloPanner.sync(kSyncParameters[sync].stage);
+        return true;
+    }
     int32_t index = knobIndexOfParam(id);
     if (index < 0 || !out) return false;
     *out = tremoloPanner.value(index);

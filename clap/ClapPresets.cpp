@@ -9,6 +9,8 @@
 #include "clap/ClapDescriptor.h"
 #include "clap/ClapExtensions.h"
 #include "core/factory_bank.h"
+#include "core/note_values.h"
+#include "core/sync_parameters.h"
 
 namespace {
 
@@ -110,10 +112,12 @@ bool ClapPulsewane::loadPreset(uint32_t kind, const char* location, const char* 
             presets->on_error(hostRecord, kind, location, key, 0, "no such Pulsewane factory program");
         return false;
     }
-    float values[kClapParamCount];
-    for (int32_t i = 0; i < static_cast<int32_t>(kClapParamCount); ++i)
+    float values[kClapKnobCount];
+    for (int32_t i = 0; i < static_cast<int32_t>(kClapKnobCount); ++i)
         values[i] = kFactoryPrograms[program].value(i);
-    setAllValues(values, program);
+    // Every factory program runs free.
+    const int32_t syncs[kNumSyncParams] = {kNoteValueFree, kNoteValueFree};
+    setAllValues(values, syncs, program);
     if (presets && presets->loaded) presets->loaded(hostRecord, kind, location, key);
     return true;
 }

@@ -11,6 +11,8 @@
 #include "clap/ClapDescriptor.h"
 #include "clap/ClapExtensions.h"
 #include "core/factory_bank.h"
+#include "core/note_values.h"
+#include "core/sync_parameters.h"
 #include "core/rate.h"
 
 namespace {
@@ -94,6 +96,19 @@ bool audioPortInfo(const clap_plugin_t* plugin, uint32_t index, bool isInput,
 
 uint32_t noFrames(const clap_plugin_t*) { return 0; }
 
+// What a transport record says, for the follower: positions need the beats
+// timeline, the tempo its flag; a change of tempo within the block
+// (tempo_inc) is not followed, the next report brings the new tempo.
+HostTransport reportOf(const clap_event_transport_t& t) {
+    HostTransport report;
+    report.rolling = (t.flags & CLAP_TRANSPORT_IS_PLAYING) != 0;
+    report.hasPosition = (t.flags & CLAP_TRANSPORT_HAS_BEATS_TIMELINE) != 0;
+    report.quarters = static_cast<double>(t.song_pos_beats) / static_cast<double>(CLAP_BEATTIME_FACTOR);
+    report.hasTempo = (t.flags & CLAP_TRANSPORT_HAS_TEMPO) != 0;
+    report.tempo = t.tempo;
+    return report;
+}
+
 // A stereo buffer the processing can use: two channels of single precision.
 bool usableStereo(const clap_audio_buffer_t* buffers, uint32_t count) {
     return buffers && count >= 1 && buffers[0].channel_count >= 2 && buffers[0].data32 &&
@@ -115,7 +130,7 @@ ClapPulsewane::ClapPulsewane(const clap_host_t* host)
              pluginExtension, pluginOnMainThread},
       hostRecord(host) {
     // A new instance sounds as program 0, as the VST 2 edition's does.
-    for (int32_t i = 0; i < static_cast<int32_t>(kClapParamCount); ++i)
+    for (int32_t i = 0; i < static_cast<int32_t>(kClapKnobCount); ++i)
         tremoloPanner.setValue(i, kFactoryPrograms[0].value(i));
 }
 
@@ -155,6 +170,8 @@ bool ClapPulsewane::activate(double rate, uint32_t minFrames, uint32_t maxFrames
     if (maxFrames == 0 || minFrames > maxFrames) return false;
     rateFactor.store(rateFactorForSampleRate(rate), relaxed);
     sampleRate.store(rate, relaxed);
+    // The song position and tempo stay: hosts report them when they change.
+    follower.setSampleRate(rate);
     activeRateCode.store(rateCodeForSampleRate(rate), relaxed);
     // Each activation starts the oscillators afresh, as a new instance.
     tremoloPanner.restartOscillators();
@@ -200,7 +217,8 @@ void ClapPulsewane::run(const float* inL, const float* inR, float* outL, float* 
     while (from < to) {
         uint32_t n = std::min(to - from, kLongestRun);
         tremoloPanner.process(inL + from, inR + from, outL + from, outR + from,
-                              static_cast<int32_t>(n), factor);
+                              static_cast<int32_t>(n), factor, follower.clock());
+        follower.advance(static_cast<int32_t>(n));
         from += n;
     }
 }
@@ -229,35 +247,55 @@ int32_t ClapPulsewane::process(const clap_process_t* block) {
         }
     }
 
+    // The transport at the block's first frame (a host that keeps one
+    // record for all its plug-ins may leave its header zero: only the
+    // fields are read).
+    if (block->transport) follower.take(reportOf(*block->transport));
+
     // The block is cut at each event's frame. An event earlier than one
     // before it is applied where the processing stands; one past the block's
-    // end after the block's last frame.
+    // end after the block's last frame. Without audio the song still moves on.
     const clap_input_events_t* in = block->in_events;
     const uint32_t count = in && in->size && in->get ? in->size(in) : 0;
     uint32_t done = 0;
+    auto runTo = [&](uint32_t at) {
+        if (at <= done) return;
+        if (audio)
+            run(inL, inR, outL, outR, done, at);
+        else
+            follower.advance(static_cast<int32_t>(at - done));
+        done = at;
+    };
     for (uint32_t i = 0; i < count; ++i) {
         const clap_event_header_t* event = in->get(in, i);
         if (!event) continue;
-        uint32_t at = std::clamp(event->time, done, frames);
-        if (audio && at > done) {
-            run(inL, inR, outL, outR, done, at);
-            done = at;
-        }
+        runTo(std::clamp(event->time, done, frames));
         applyEvent(event);
     }
-    if (audio && done < frames) run(inL, inR, outL, outR, done, frames);
+    runTo(frames);
     return frames == 0 || haveOutput ? CLAP_PROCESS_CONTINUE : CLAP_PROCESS_ERROR;
 }
 
 void ClapPulsewane::applyEvent(const clap_event_header_t* event) {
-    if (event->space_id != CLAP_CORE_EVENT_SPACE_ID || event->type != CLAP_EVENT_PARAM_VALUE ||
-        event->size < sizeof(clap_event_param_value_t))
+    if (event->space_id != CLAP_CORE_EVENT_SPACE_ID) return;
+    if (event->type == CLAP_EVENT_TRANSPORT && event->size >= sizeof(clap_event_transport_t)) {
+        follower.take(reportOf(*reinterpret_cast<const clap_event_transport_t*>(event)));
+        return;
+    }
+    if (event->type != CLAP_EVENT_PARAM_VALUE || event->size < sizeof(clap_event_param_value_t))
         return;
     const auto* change = reinterpret_cast<const clap_event_param_value_t*>(event);
-    int32_t index = knobIndexOfParam(change->param_id);
     // A value outside the range is the host's mistake: the nearest end. No
     // number at all changes nothing.
-    if (index < 0 || std::isnan(change->value)) return;
+    if (std::isnan(change->value)) return;
+    if (const int32_t sync = syncIndexOfParam(change->param_id); sync >= 0) {
+        const double entry = std::clamp(change->value, 0.0, double(kNumNoteValues - 1));
+        tremoloPanner.setSync(kSyncParameters[sync].stage, noteValueFromNumber(entry));
+        hostChanged.fetch_or(1u << change->param_id, std::memory_order_release);
+        return;
+    }
+    int32_t index = knobIndexOfParam(change->param_id);
+    if (index < 0) return;
     tremoloPanner.setValue(index, static_cast<float>(std::clamp(change->value, 0.0, 1.0)));
     hostChanged.fetch_or(1u << index, std::memory_order_release);
 }
@@ -303,13 +341,13 @@ void ClapPulsewane::flush(const clap_input_events_t* in, const clap_output_event
 // ------------------------------------------------------ the editor's changes
 
 void ClapPulsewane::editorBeginGesture(int32_t index) {
-    if (index >= 0 && index < static_cast<int32_t>(kClapParamCount) &&
+    if (index >= 0 && index < static_cast<int32_t>(kClapKnobCount) &&
         edits.beginGesture(static_cast<uint8_t>(index)))
         handOverEdits();
 }
 
 void ClapPulsewane::editorSetValue(int32_t index, float value) {
-    if (index < 0 || index >= static_cast<int32_t>(kClapParamCount) ||
+    if (index < 0 || index >= static_cast<int32_t>(kClapKnobCount) ||
         !edits.setValue(static_cast<uint8_t>(index), value))
         return;
     waiting[index] = {value, edits.pushedCount(), true};
@@ -317,14 +355,14 @@ void ClapPulsewane::editorSetValue(int32_t index, float value) {
 }
 
 float ClapPulsewane::editorValue(int32_t index) const {
-    if (index < 0 || index >= static_cast<int32_t>(kClapParamCount)) return 0.0f;
+    if (index < 0 || index >= static_cast<int32_t>(kClapKnobCount)) return 0.0f;
     const WaitingEdit& edit = waiting[index];
     if (edit.queued && !edits.consumedThrough(edit.mark)) return edit.value;
     return tremoloPanner.value(index);
 }
 
 void ClapPulsewane::editorEndGesture(int32_t index) {
-    if (index >= 0 && index < static_cast<int32_t>(kClapParamCount) &&
+    if (index >= 0 && index < static_cast<int32_t>(kClapKnobCount) &&
         edits.endGesture(static_cast<uint8_t>(index)))
         handOverEdits();
 }
@@ -339,9 +377,12 @@ void ClapPulsewane::handOverEdits() {
 
 // ---------------------------------------------------- values set all at once
 
-void ClapPulsewane::setAllValues(const float values[kNumKnobParams], int32_t program) {
-    for (int32_t i = 0; i < static_cast<int32_t>(kClapParamCount); ++i)
+void ClapPulsewane::setAllValues(const float values[kNumKnobParams],
+                                 const int32_t syncs[kNumSyncParams], int32_t program) {
+    for (int32_t i = 0; i < kNumKnobParams; ++i)
         tremoloPanner.setValue(i, values[i]);
+    for (int32_t k = 0; k < kNumSyncParams; ++k)
+        tremoloPanner.setSync(kSyncParameters[k].stage, syncs[k]);
     currentProgram.store(program, relaxed);
     if (gui) gui->showAllValues();
     if (hostExt.params && hostExt.params->rescan)

@@ -4,16 +4,18 @@
 // What it answers, and on which thread the host calls it:
 //   lifecycle    init, destroy, activate, deactivate [main]; start and stop
 //                processing, reset, process [audio]
-//   parameters   the five knobs (ClapParameters.h) [main]; flush [audio
-//                while active, else main]
+//   parameters   the five knobs and the two syncs (ClapParameters.h)
+//                [main]; flush [audio while active, else main]
+//   transport    process's transport and CLAP_EVENT_TRANSPORT events, at
+//                their frame, drive the synced oscillators [audio]
 //   state        a small versioned record (ClapState.h) [main]
 //   presets      the ten factory programs by key (ClapPresets.h) [main]
 //   gui          the VST 2 edition's face in an X11 window (ClapEditor.h)
 //                [main], pumped by the host's timer and descriptor support
 //   audio ports, latency 0, tail 0
 //
-// Values: the five live in the TremoloPanner, atomic, and every thread reads
-// them there. The host changes them with parameter events, applied at their
+// Values: the five and the syncs live in the TremoloPanner, atomic, and every
+// thread reads them there. The host changes them with parameter events, applied at their
 // frame inside process (the block is cut at each event's frame) or at once
 // in flush; state and preset loads set them on the main thread. The editor's
 // changes travel to the audio thread through an EditQueue and are applied
@@ -35,8 +37,10 @@
 #include "clap/format/ext.h"
 #include "clap/format/presets.h"
 #include "clap/EditQueue.h"
+#include "core/TransportFollower.h"
 #include "core/TremoloPanner.h"
 #include "core/parameters.h"
+#include "core/sync_parameters.h"
 
 class ClapEditor;
 
@@ -89,12 +93,16 @@ public:
     // host's next process or flush, that change, which is the host's as soon
     // as it takes it. A change the queue had no room for is not shown.
     float editorValue(int32_t index) const;
-    // The knobs the host changed since the last call, one bit per index.
+    // The knobs and syncs the host changed since the last call, one bit per
+    // parameter id.
     uint32_t takeHostChanges() { return hostChanged.exchange(0, std::memory_order_acquire); }
     // The VST 2 rate code of the rate in effect (7..10), 0 for any other
     // rate and before the first activate.
     int32_t rateCode() const { return activeRateCode.load(std::memory_order_relaxed); }
     ClapEditor* editor() const { return gui.get(); }
+    // The host's song position and tempo as the synced oscillators follow
+    // them (its tempo readable on any thread).
+    const TransportFollower& transport() const { return follower; }
 
     // ---- the host's extensions, asked for once in init (null: not offered)
     struct HostExtensions {
@@ -123,10 +131,13 @@ public:
     int32_t program() const { return currentProgram.load(std::memory_order_relaxed); }
 
 private:
-    // The five values all at once from the main thread (state and preset
-    // loads): the editor shows them and the host is asked to read them again.
-    void setAllValues(const float values[kNumKnobParams], int32_t program);
-    // A host's event: a parameter value is applied, everything else passed by.
+    // The five values and the two syncs all at once from the main thread
+    // (state and preset loads): the editor shows them and the host is asked
+    // to read them again.
+    void setAllValues(const float values[kNumKnobParams], const int32_t syncs[kNumSyncParams],
+                      int32_t program);
+    // A host's event: a parameter value is applied, a transport event taken
+    // by the follower, everything else passed by.
     void applyEvent(const clap_event_header_t* event);
     // The editor's queued changes: applied, and handed to the host when it
     // gave an output list.
@@ -146,6 +157,7 @@ private:
     bool initialised = false;
 
     TremoloPanner tremoloPanner;
+    TransportFollower follower;
     std::atomic<bool> active{false};
     std::atomic<bool> processing{false};
     std::atomic<float> rateFactor{1.0f};

@@ -5,6 +5,7 @@
 #include "clap/ClapPulsewane.h"
 #include "clap/ClapExtensions.h"
 #include "core/factory_bank.h"
+#include "core/sync_parameters.h"
 
 namespace {
 
@@ -40,8 +41,9 @@ std::optional<StateRecord> readStateRecord(const clap_istream_t* stream) {
 
 bool ClapPulsewane::saveState(const clap_ostream_t* stream) const {
     StateRecord record{};
-    for (int32_t i = 0; i < static_cast<int32_t>(kClapParamCount); ++i)
-        record.values[i] = tremoloPanner.value(i);
+    for (int32_t i = 0; i < kNumKnobParams; ++i) record.values[i] = tremoloPanner.value(i);
+    for (int32_t k = 0; k < kNumSyncParams; ++k)
+        record.syncs[k] = tremoloPanner.sync(kSyncParameters[k].stage);
     record.program = program();
     return writeStateRecord(stream, record);
 }
@@ -49,6 +51,6 @@ bool ClapPulsewane::saveState(const clap_ostream_t* stream) const {
 bool ClapPulsewane::loadState(const clap_istream_t* stream) {
     std::optional<StateRecord> record = readStateRecord(stream);
     if (!record) return false;
-    setAllValues(record->values, record->program);
+    setAllValues(record->values, record->syncs, record->program);
     return true;
 }

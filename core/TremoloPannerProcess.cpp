@@ -18,6 +18,7 @@
 #include "core/TremoloPanner.h"
 #include "core/lanes.h"
 #include "core/oscillator.h"
+#include "core/sample_steps.h"
 #include "core/vector_width.h"
 
 namespace {
@@ -27,11 +28,7 @@ constexpr auto relaxed = std::memory_order_relaxed;
 using TremoloOscillator = Oscillator<TremoloPanner::kTremoloTableSize>;
 using PannerOscillator = Oscillator<TremoloPanner::kPannerTableSize>;
 
-struct Shared {
-    const std::atomic<float>& tremoloDepth;
-    const std::atomic<float>& pannerDepth;
-    const std::atomic<float>& mix;
-};
+using Shared = SampleShared;
 
 inline uint32_t bitsOf(float value) { return std::bit_cast<uint32_t>(value); }
 
@@ -45,63 +42,30 @@ inline uint32_t bitsOf(float value) { return std::bit_cast<uint32_t>(value); }
 static_assert(sizeof(std::atomic<float>) == 4 && alignof(std::atomic<float>) == 4,
               "the three shared values are read as one block");
 
-// One sample through the stages as written, given the table entries its
-// oscillators point at; the vector loop computes exactly this for a group
-// of samples at a time.
+// One sample through the stages as written (sample_steps.h); the vector
+// loop computes exactly this for a group of samples at a time.
 template <bool Tremolo, bool Panner>
 inline void runSample(float& left, float& right, const Shared& shared, float tremoloEntry,
                       float pannerEntry) {
-    if constexpr (Tremolo) {
-        float d = shared.tremoloDepth.load(relaxed);
-        float m = shared.mix.load(relaxed);
-        float g = (1.0f - d) + tremoloEntry;
-        if (!(g < 1.0f)) g = 1.0f;
-        float L = left;
-        float wetL = L * g;
-        float wetR = g * right;
-        left = wetL * m + (1.0f - m) * L;
-        right = wetR * m + (1.0f - m) * right;
-    }
-    if constexpr (Panner) {
-        float D = shared.pannerDepth.load(relaxed);
-        float m = shared.mix.load(relaxed);
-        float pan = D * pannerEntry;
-        // pan > 0: gL = 1 - pan, gR = 1; pan < 0: gL = 1, gR = pan + 1;
-        // 0 or NaN: both 1. max and min against 0 give the same values.
-        float gL = 1.0f - (pan > 0.0f ? pan : 0.0f);
-        float gR = (pan < 0.0f ? pan : 0.0f) + 1.0f;
-        float L = left;
-        float wetL = gL * L;
-        float wetR = gR * right;
-        left = wetL * m + (1.0f - m) * L;
-        right = wetR * m + (1.0f - m) * right;
-    }
+    runSampleSteps<Tremolo, Panner>(left, right, shared, tremoloEntry, pannerEntry);
 }
 
-// Samples one at a time with the written oscillator steps.
-template <bool Tremolo, bool Panner, bool AnyIncrement>
+// Samples one at a time with the written oscillator steps for any increment
+// (one of a whole table length or more). `table` is the panner's; the
+// tremolo's is its beginning.
+template <bool Tremolo, bool Panner>
 void runSamples(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
-                const Shared& shared, const float* tremoloTable, const float* pannerTable,
-                TremoloOscillator& t, PannerOscillator& p) {
+                const Shared& shared, const float* table, TremoloOscillator& t,
+                PannerOscillator& p) {
     for (int32_t i = 0; i < frames; ++i) {
         float left = inL[i];
         float right = inR[i];
-        runSample<Tremolo, Panner>(left, right, shared, Tremolo ? tremoloTable[t.index] : 0.0f,
-                                   Panner ? pannerTable[p.index] : 0.0f);
+        runSample<Tremolo, Panner>(left, right, shared, Tremolo ? table[t.index] : 0.0f,
+                                   Panner ? table[p.index] : 0.0f);
         outL[i] = left;
         outR[i] = right;
-        if constexpr (Tremolo) {
-            if constexpr (AnyIncrement)
-                t.advanceAnyIncrement();
-            else
-                t.advance();
-        }
-        if constexpr (Panner) {
-            if constexpr (AnyIncrement)
-                p.advanceAnyIncrement();
-            else
-                p.advance();
-        }
+        if constexpr (Tremolo) t.advanceAnyIncrement();
+        if constexpr (Panner) p.advanceAnyIncrement();
     }
 }
 
@@ -140,29 +104,15 @@ struct SharedValues {
     }
 };
 
-// An oscillator together with the run that steps it.
-template <int32_t Length>
-struct RunningOscillator {
-    Oscillator<Length> oscillator;
-    UlpRun<Length> run;
-
-    // Only a running stage is taken up: one that does not run may hold any
-    // increment (an infinite speed behind a depth of 0).
-    RunningOscillator(Oscillator<Length> o, bool runs) : oscillator(o) {
-        if (runs) run.takeUp(oscillator);
-    }
-    void handBack() { run.handBack(oscillator); }
-};
-
 // A group's indices where the run cannot take its steps in one stride (the
 // phase leaves its binade or wraps): the steps one at a time, and the run of
 // the binade where they end. Kept out of line, so that the vector loop's
 // registers are its own.
-template <int Steps, int32_t Length>
-[[gnu::noinline]] void crossSteps(RunningOscillator<Length>& r, int64_t index[Steps]) {
+template <int32_t Length>
+[[gnu::noinline]] void crossSteps(KeptOscillator<Length>& r, int64_t* index, int steps) {
     if (r.run.exact) {
         UlpRun<Length>& run = r.run;
-        for (int k = 0; k < Steps; ++k) {
+        for (int k = 0; k < steps; ++k) {
             index[k] = run.position >> UlpRun<Length>::kPoint;
             if (run.position < run.below(1)) {
                 run.position += run.step;
@@ -173,7 +123,7 @@ template <int Steps, int32_t Length>
         }
         return;
     }
-    for (int k = 0; k < Steps; ++k) {
+    for (int k = 0; k < steps; ++k) {
         index[k] = r.oscillator.index;
         r.oscillator.advance();
     }
@@ -185,16 +135,21 @@ struct VectorWork {
     const float* inR;
     float* outL;
     float* outR;
-    int64_t groups;
+    int32_t frames;
     const Shared& shared;
     const float* table;  // the panner's; the tremolo's is its beginning
-    RunningOscillator<TremoloPanner::kTremoloTableSize>& tremolo;
-    RunningOscillator<TremoloPanner::kPannerTableSize>& panner;
+    KeptOscillator<TremoloPanner::kTremoloTableSize>& tremolo;
+    KeptOscillator<TremoloPanner::kPannerTableSize>& panner;
 };
 
-// `groups` groups of a vector's width of samples, taken a chunk at a time:
+// The block's whole groups of a vector's width of samples, a chunk at a time:
 // first the oscillators' steps and table reads of the whole chunk, then the
-// arithmetic, whose long chain of products then waits for no load.
+// arithmetic, whose long chain of products then waits for no load. Then
+// the frames past the last whole group (the tail) as one more group: loaded
+// with silence in the lanes past them, computed as any group, and only they
+// are stored, the oscillators moved on by exactly as many steps. Each of
+// those frames thus gets the very sums and products a whole group's frame
+// gets, and nothing is read or written past the caller's blocks.
 //
 // Its eight-lane form is only ever inlined whole into a function compiled
 // for AVX (below), so the calls that GCC warns would pass AVX vectors
@@ -212,7 +167,9 @@ inline void vectorGroups(VectorWork& work) {
     const float* inR = work.inR;
     float* outL = work.outL;
     float* outR = work.outR;
-    const int64_t groups = work.groups;
+    // Whole groups, and the frames past them (fewer than a group).
+    const int64_t groups = work.frames / W;
+    const int tail = work.frames % W;
     const Shared& shared = work.shared;
     const float* table = work.table;
     auto& tremolo = work.tremolo;
@@ -234,13 +191,19 @@ inline void vectorGroups(VectorWork& work) {
     const Floats one = Lanes::splat(1.0f);
     const Floats zero = Lanes::zero();
 
+    // The lambdas below take the lanes they work in as a tag: the loop's
+    // own, or, for a short tail in eight lanes, four (the same operations
+    // lane by lane, on half as many), the loop's vectors cut down to them.
+
     // Whether every read of the group's samples gives the bits of `values`.
     // The three values lie side by side (the block's lanes 0, 1 and 2), so
-    // each sample reads them with one load; lane 3 is not looked at.
-    auto readTheSame = [&]() {
+    // each sample reads them with one load (in the loop's own encoding);
+    // lane 3 is not looked at.
+    auto readTheSame = [&](auto tag) {
+        constexpr int K = decltype(tag)::kWidth;
 #if defined(__SANITIZE_THREAD__)
 #pragma GCC unroll 8
-        for (int k = 0; k < W; ++k) {
+        for (int k = 0; k < K; ++k) {
             if constexpr (Tremolo)
                 if (!readsAs(shared.tremoloDepth, values.tremoloDepthBits)) return false;
             if constexpr (Panner)
@@ -252,32 +215,38 @@ inline void vectorGroups(VectorWork& work) {
         const void* block = &shared.tremoloDepth;
         __m128i equal = Lanes::readEquals(block, expected);
 #pragma GCC unroll 8
-        for (int k = 1; k < W; ++k) equal = Lanes::both(equal, Lanes::readEquals(block, expected));
+        for (int k = 1; k < K; ++k) equal = Lanes::both(equal, Lanes::readEquals(block, expected));
         constexpr int lanes = (Tremolo ? 1 : 0) | (Panner ? 2 : 0) | 4;
         return (_mm_movemask_ps(_mm_castsi128_ps(equal)) & lanes) == lanes;
 #endif
     };
-    // A group's table entries, and the run moved on past it.
-    auto entries = [table](auto& r, int64_t& position, int64_t& step, int64_t& below,
-                           float* out) {
+    // A group's table entries, and the run moved on past its first `count`
+    // samples (a whole group's, or a tail's fewer). While the position is
+    // below `below`, all W steps stay in the binade and inside the table, so
+    // the lanes past `count` read entries that exist; past it, they read
+    // entry 0.
+    auto entries = [table](auto tag, auto& r, int64_t& position, int64_t& step, int64_t& below,
+                           float* out, int count) {
+        using L = decltype(tag);
         constexpr int point = std::remove_reference_t<decltype(r.run)>::kPoint;
-        int64_t k[Lanes::kWidth];
+        int64_t k[L::kWidth];
         if (position < below) [[likely]] {
             int64_t p = position;
 #pragma GCC unroll 8
-            for (int j = 0; j < Lanes::kWidth; ++j) {
+            for (int j = 0; j < L::kWidth; ++j) {
                 k[j] = p >> point;
                 p = p + step;
             }
-            position = p;
+            position = count == L::kWidth ? p : position + count * step;
         } else {
             r.run.position = position;
-            crossSteps<Lanes::kWidth>(r, k);
+            crossSteps(r, k, count);
+            for (int j = count; j < L::kWidth; ++j) k[j] = 0;
             position = r.run.position;
             step = r.run.step;
-            below = r.run.below(Lanes::kWidth);
+            below = r.run.below(W);
         }
-        Lanes::store(out, Lanes::gather(table, k));
+        L::store(out, L::gather(table, k));
     };
 
     int64_t tPosition = tremolo.run.position;
@@ -289,57 +258,100 @@ inline void vectorGroups(VectorWork& work) {
     alignas(32) float tremoloEntries[kChunkGroups * W];
     alignas(32) float pannerEntries[kChunkGroups * W];
 
+    // One group in place in `left` and `right`, its table entries at
+    // tEntries and pEntries.
+    auto group = [&](auto tag, auto& left, auto& right, const float* tEntries,
+                     const float* pEntries) {
+        using L = decltype(tag);
+        using V = typename L::Floats;
+        if (!readTheSame(tag)) [[unlikely]] {
+            alignas(32) float l[L::kWidth], r[L::kWidth];
+            L::store(l, left);
+            L::store(r, right);
+            groupWithOwnReads<Tremolo, Panner, L::kWidth>(l, r, l, r, shared, tEntries,
+                                                          pEntries);
+            left = L::load(l);
+            right = L::load(r);
+            values.take(shared);
+            splat();
+            return;
+        }
+        const V m_ = Lanes::template as<L>(m);
+        const V oneMinusM_ = Lanes::template as<L>(oneMinusM);
+        const V one_ = Lanes::template as<L>(one);
+        if constexpr (Tremolo) {
+            V entry = L::load(tEntries);
+            // min answers its second operand unless the first is smaller: 1
+            // for a sum of 1 or more, and for NaN, as the written clamp.
+            V gain = L::min(L::add(Lanes::template as<L>(oneMinusD), entry), one_);
+            V L_ = left;
+            V wetL = L::mul(L_, gain);
+            V wetR = L::mul(gain, right);
+            left = L::add(L::mul(wetL, m_), L::mul(oneMinusM_, L_));
+            right = L::add(L::mul(wetR, m_), L::mul(oneMinusM_, right));
+        }
+        if constexpr (Panner) {
+            const V zero_ = Lanes::template as<L>(zero);
+            V entry = L::load(pEntries);
+            V pan = L::mul(Lanes::template as<L>(D), entry);
+            // max and min answer their second operand (0) for NaN.
+            V gL = L::sub(one_, L::max(pan, zero_));
+            V gR = L::add(L::min(pan, zero_), one_);
+            V L_ = left;
+            V wetL = L::mul(gL, L_);
+            V wetR = L::mul(gR, right);
+            left = L::add(L::mul(wetL, m_), L::mul(oneMinusM_, L_));
+            right = L::add(L::mul(wetR, m_), L::mul(oneMinusM_, right));
+        }
+    };
+
     for (int64_t first = 0; first < groups; first += kChunkGroups) {
         const int64_t n = std::min<int64_t>(kChunkGroups, groups - first);
         for (int64_t c = 0; c < n; ++c) {
             if constexpr (Tremolo)
-                entries(tremolo, tPosition, tStep, tBelow, tremoloEntries + W * c);
+                entries(Lanes{}, tremolo, tPosition, tStep, tBelow, tremoloEntries + W * c, W);
             if constexpr (Panner)
-                entries(panner, pPosition, pStep, pBelow, pannerEntries + W * c);
+                entries(Lanes{}, panner, pPosition, pStep, pBelow, pannerEntries + W * c, W);
         }
         for (int64_t c = 0; c < n; ++c) {
             const int64_t i = W * (first + c);
-            if (!readTheSame()) [[unlikely]] {
-                groupWithOwnReads<Tremolo, Panner, W>(inL + i, inR + i, outL + i, outR + i,
-                                                      shared, tremoloEntries + W * c,
-                                                      pannerEntries + W * c);
-                values.take(shared);
-                splat();
-                continue;
-            }
             Floats left = Lanes::load(inL + i);
             Floats right = Lanes::load(inR + i);
-            if constexpr (Tremolo) {
-                Floats entry = Lanes::load(tremoloEntries + W * c);
-                // min answers its second operand unless the first is
-                // smaller: 1 for a sum of 1 or more, and for NaN, as the
-                // written clamp.
-                Floats gain = Lanes::min(Lanes::add(oneMinusD, entry), one);
-                Floats L = left;
-                Floats wetL = Lanes::mul(L, gain);
-                Floats wetR = Lanes::mul(gain, right);
-                left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
-                right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
-            }
-            if constexpr (Panner) {
-                Floats entry = Lanes::load(pannerEntries + W * c);
-                Floats pan = Lanes::mul(D, entry);
-                // max and min answer their second operand (0) for NaN.
-                Floats gL = Lanes::sub(one, Lanes::max(pan, zero));
-                Floats gR = Lanes::add(Lanes::min(pan, zero), one);
-                Floats L = left;
-                Floats wetL = Lanes::mul(gL, L);
-                Floats wetR = Lanes::mul(gR, right);
-                left = Lanes::add(Lanes::mul(wetL, m), Lanes::mul(oneMinusM, L));
-                right = Lanes::add(Lanes::mul(wetR, m), Lanes::mul(oneMinusM, right));
-            }
+            group(Lanes{}, left, right, tremoloEntries + W * c, pannerEntries + W * c);
             Lanes::store(outL + i, left);
             Lanes::store(outR + i, right);
+        }
+    }
+
+    // The tail as one group in the lanes `tag` names.
+    auto tailGroup = [&](auto tag) {
+        using L = decltype(tag);
+        const int64_t i = W * groups;
+        if constexpr (Tremolo)
+            entries(tag, tremolo, tPosition, tStep, tBelow, tremoloEntries, tail);
+        if constexpr (Panner) entries(tag, panner, pPosition, pStep, pBelow, pannerEntries, tail);
+        auto left = L::loadFirst(inL + i, tail);
+        auto right = L::loadFirst(inR + i, tail);
+        group(tag, left, right, tremoloEntries, pannerEntries);
+        L::storeFirst(outL + i, left, tail);
+        L::storeFirst(outR + i, right, tail);
+    };
+    if (tail > 0) {
+        // Up to four frames past the last group of eight take a group of
+        // four: the same values for half the work.
+        if constexpr (W == 8) {
+            if (tail <= 4)
+                tailGroup(Lanes4{});
+            else
+                tailGroup(Lanes{});
+        } else {
+            tailGroup(Lanes{});
         }
     }
     tremolo.run.position = tPosition;
     panner.run.position = pPosition;
 }
+
 
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
@@ -387,34 +399,22 @@ bool setProcessingLanes(int32_t lanes) {
 
 template <bool Tremolo, bool Panner>
 void TremoloPanner::runBlock(const float* inL, const float* inR, float* outL, float* outR,
-                         int32_t frames, float tremoloIncrement, float pannerIncrement) {
-    RunningOscillator<kTremoloTableSize> tremolo(
-        TremoloOscillator{tremoloPhase, tremoloIndex, tremoloIncrement}, Tremolo);
-    RunningOscillator<kPannerTableSize> panner(
-        PannerOscillator{pannerPhase, pannerIndex, pannerIncrement}, Panner);
+                             int32_t frames, float tremoloIncrement, float pannerIncrement) {
+    // Only a running stage is taken up: one that does not run may hold any
+    // increment (an infinite speed behind a depth of 0).
+    if constexpr (Tremolo) tremolo.prepare(tremoloIncrement);
+    if constexpr (Panner) panner.prepare(pannerIncrement);
     const Shared shared{tremoloDepth, pannerDepth, mix};
     const int32_t width = lanesInUse.load(relaxed);
-    const int32_t grouped = frames / width * width;
-
-    if (grouped > 0) {
-        VectorWork work{inL, inR, outL, outR, grouped / width, shared, pannerTable.get(),
-                        tremolo, panner};
-        bool eight = false;
-        if constexpr (kEightLanesBuilt) {
-            eight = width == Lanes8::kWidth;
-            if (eight) groupsOfEight<Tremolo, Panner>(work);
-        }
-        if (!eight) groupsOfFour<Tremolo, Panner>(work);
+    VectorWork work{inL, inR, outL, outR, frames, shared, table, tremolo, panner};
+    bool eight = false;
+    if constexpr (kEightLanesBuilt) {
+        eight = width == Lanes8::kWidth;
+        if (eight) groupsOfEight<Tremolo, Panner>(work);
     }
-    tremolo.handBack();
-    panner.handBack();
-    runSamples<Tremolo, Panner, false>(inL + grouped, inR + grouped, outL + grouped,
-                                       outR + grouped, frames - grouped, shared, tremoloTable,
-                                       pannerTable.get(), tremolo.oscillator, panner.oscillator);
-    tremoloPhase = tremolo.oscillator.phase;
-    tremoloIndex = tremolo.oscillator.index;
-    pannerPhase = panner.oscillator.phase;
-    pannerIndex = panner.oscillator.index;
+    if (!eight) groupsOfFour<Tremolo, Panner>(work);
+    if constexpr (Tremolo) tremolo.handBack();
+    if constexpr (Panner) panner.handBack();
 }
 
 void TremoloPanner::process(const float* inL, const float* inR, float* outL, float* outR,
@@ -431,24 +431,21 @@ void TremoloPanner::process(const float* inL, const float* inR, float* outL, flo
     bool ordinary = (!tremoloRuns || tremoloIncrement < static_cast<float>(kTremoloTableSize)) &&
                     (!pannerRuns || pannerIncrement < static_cast<float>(kPannerTableSize));
     if (!ordinary) {
-        TremoloOscillator tremolo{tremoloPhase, tremoloIndex, tremoloIncrement};
-        PannerOscillator panner{pannerPhase, pannerIndex, pannerIncrement};
+        // The written steps one sample at a time, on the float phases; the
+        // runs are taken up again from wherever they leave them.
+        TremoloOscillator& t = tremolo.oscillator;
+        PannerOscillator& p = panner.oscillator;
+        t.increment = tremoloIncrement;
+        p.increment = pannerIncrement;
+        tremolo.held = false;
+        panner.held = false;
         const Shared shared{tremoloDepth, pannerDepth, mix};
-        const float* tTable = tremoloTable;
-        const float* pTable = pannerTable.get();
         if (tremoloRuns && pannerRuns)
-            runSamples<true, true, true>(inL, inR, outL, outR, sampleFrames, shared, tTable,
-                                         pTable, tremolo, panner);
+            runSamples<true, true>(inL, inR, outL, outR, sampleFrames, shared, table, t, p);
         else if (tremoloRuns)
-            runSamples<true, false, true>(inL, inR, outL, outR, sampleFrames, shared, tTable,
-                                          pTable, tremolo, panner);
+            runSamples<true, false>(inL, inR, outL, outR, sampleFrames, shared, table, t, p);
         else
-            runSamples<false, true, true>(inL, inR, outL, outR, sampleFrames, shared, tTable,
-                                          pTable, tremolo, panner);
-        tremoloPhase = tremolo.phase;
-        tremoloIndex = tremolo.index;
-        pannerPhase = panner.phase;
-        pannerIndex = panner.index;
+            runSamples<false, true>(inL, inR, outL, outR, sampleFrames, shared, table, t, p);
     } else if (tremoloRuns && pannerRuns) {
         runBlock<true, true>(inL, inR, outL, outR, sampleFrames, tremoloIncrement, pannerIncrement);
     } else if (tremoloRuns) {

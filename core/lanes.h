@@ -18,9 +18,37 @@ struct Lanes4 {
     static constexpr int kWidth = 4;
 
     static Floats splat(float x) { return _mm_set1_ps(x); }
+    // v in L's lanes, which are these.
+    template <class L>
+    static Floats as(Floats v) {
+        return v;
+    }
     static Floats zero() { return _mm_setzero_ps(); }
     static Floats load(const float* p) { return _mm_loadu_ps(p); }
     static void store(float* p, Floats v) { _mm_storeu_ps(p, v); }
+    // The first n (1 to 4) floats at p, 0 in the lanes past them; nothing
+    // past p[n - 1] is read.
+    static Floats loadFirst(const float* p, int n) {
+        if (n == 4) return _mm_loadu_ps(p);
+        if (n == 1) return _mm_load_ss(p);
+        // Two floats as one 8-byte load (of a type that asks no alignment).
+        const Floats two = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i_u*>(p)));
+        return n == 2 ? two : _mm_movelh_ps(two, _mm_load_ss(p + 2));
+    }
+    // The first n (1 to 4) lanes of v at p; nothing past p[n - 1] is
+    // written.
+    static void storeFirst(float* p, Floats v, int n) {
+        if (n == 4) {
+            _mm_storeu_ps(p, v);
+            return;
+        }
+        if (n == 1) {
+            _mm_store_ss(p, v);
+            return;
+        }
+        _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
+        if (n == 3) _mm_store_ss(p + 2, _mm_movehl_ps(v, v));
+    }
     static Floats add(Floats a, Floats b) { return _mm_add_ps(a, b); }
     static Floats sub(Floats a, Floats b) { return _mm_sub_ps(a, b); }
     static Floats mul(Floats a, Floats b) { return _mm_mul_ps(a, b); }
@@ -49,8 +77,34 @@ struct Lanes8 {
 
     [[gnu::target("avx")]] static Floats splat(float x) { return _mm256_set1_ps(x); }
     [[gnu::target("avx")]] static Floats zero() { return _mm256_setzero_ps(); }
+    // v in L's lanes: itself, or its lanes 0 to 3 as four lanes.
+    template <class L>
+    [[gnu::target("avx")]] static typename L::Floats as(Floats v) {
+        if constexpr (L::kWidth == kWidth)
+            return v;
+        else
+            return _mm256_castps256_ps128(v);
+    }
     [[gnu::target("avx")]] static Floats load(const float* p) { return _mm256_loadu_ps(p); }
     [[gnu::target("avx")]] static void store(float* p, Floats v) { _mm256_storeu_ps(p, v); }
+    // The first n (1 to 7) floats at p, 0 in the lanes past them: a masked
+    // load, so that nothing past p[n - 1] is read (a masked lane cannot
+    // fault).
+    [[gnu::target("avx")]] static Floats loadFirst(const float* p, int n) {
+        return _mm256_maskload_ps(p, firstLanes(n));
+    }
+    // The first n (1 to 7) lanes of v at p, nothing written past p[n - 1]:
+    // by halves from the registers, as masked stores are slow on some
+    // processors and a trip through memory waits for the wide store.
+    [[gnu::target("avx")]] static void storeFirst(float* p, Floats v, int n) {
+        const __m128 low = _mm256_castps256_ps128(v);
+        if (n < 4) {
+            Lanes4::storeFirst(p, low, n);
+            return;
+        }
+        _mm_storeu_ps(p, low);
+        if (n > 4) Lanes4::storeFirst(p + 4, _mm256_extractf128_ps(v, 1), n - 4);
+    }
     [[gnu::target("avx")]] static Floats add(Floats a, Floats b) { return _mm256_add_ps(a, b); }
     [[gnu::target("avx")]] static Floats sub(Floats a, Floats b) { return _mm256_sub_ps(a, b); }
     [[gnu::target("avx")]] static Floats mul(Floats a, Floats b) { return _mm256_mul_ps(a, b); }
@@ -69,5 +123,13 @@ struct Lanes8 {
     }
     [[gnu::target("avx")]] static __m128i both(__m128i a, __m128i b) {
         return _mm_and_si128(a, b);
+    }
+
+private:
+    // All ones in lanes 0 to n - 1, zeros above.
+    [[gnu::target("avx")]] static __m256i firstLanes(int n) {
+        alignas(64) static constexpr int32_t kOnesThenZeros[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                                   0,  0,  0,  0,  0,  0,  0,  0};
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kOnesThenZeros + 8 - n));
     }
 };

@@ -159,3 +159,40 @@ private:
         return static_cast<double>(out) == scaled;
     }
 };
+
+// An oscillator and its run as one instance keeps them from block to block.
+// The float phase and index are the state every path reads and hands on;
+// the run is the same position in whole numbers, taken up from the phase
+// when a block needs it and then carried on to the next block as long as
+// the increment stays the same, so that a block of a few frames pays no
+// conversion and no new binade's step. A run taken up afresh from the
+// handed-back phase would be the very same: holding it changes no bit.
+template <int32_t Length>
+struct KeptOscillator {
+    Oscillator<Length> oscillator{0.0f, 0, 0.0f};
+    UlpRun<Length> run;
+    // Whether `run` stands where `oscillator` does, for its increment.
+    bool held = false;
+
+    // The run ready for a stage that runs with `increment`, which is
+    // positive and below the length, the phase inside the table.
+    void prepare(float increment) {
+        if (held && run.exact &&
+            std::bit_cast<uint32_t>(increment) == std::bit_cast<uint32_t>(oscillator.increment))
+            return;
+        oscillator.increment = increment;
+        run.takeUp(oscillator);
+        held = true;
+    }
+
+    // The run's position back into the float phase and index.
+    void handBack() { run.handBack(oscillator); }
+
+    // Placed at `phase` (inside the table), the index its truncation; the
+    // run is taken up again when next needed.
+    void place(float phase) {
+        oscillator.phase = phase;
+        oscillator.index = static_cast<int32_t>(phase);
+        held = false;
+    }
+};

@@ -7,11 +7,12 @@ namespace {
 
 Lv2Plugin* pluginOf(LV2_Handle handle) { return static_cast<Lv2Plugin*>(handle); }
 
-// No feature is required, so the host's list is not looked at: the one the
-// plug-in can use (hardRTCapable) is a promise it makes, not a gift.
+// No feature is required; urid:map, where the host gives it, lets the
+// transport port be read (hardRTCapable is a promise the plug-in makes, not
+// a gift).
 LV2_Handle instantiate(const LV2_Descriptor*, double sampleRate, const char* /*bundlePath*/,
-                       const LV2_Feature* const* /*features*/) {
-    return Lv2Plugin::create(sampleRate).release();
+                       const LV2_Feature* const* features) {
+    return Lv2Plugin::create(sampleRate, features).release();
 }
 
 void connectPort(LV2_Handle handle, uint32_t port, void* data) {

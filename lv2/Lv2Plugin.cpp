@@ -3,20 +3,26 @@
 #include <cmath>
 #include <new>
 
+#include "core/note_values.h"
 #include "core/rate.h"
 #include "lv2/Lv2Ports.h"
 
-std::unique_ptr<Lv2Plugin> Lv2Plugin::create(double sampleRate) {
+std::unique_ptr<Lv2Plugin> Lv2Plugin::create(double sampleRate,
+                                             const LV2_Feature* const* features) {
     if (!(sampleRate > 0.0) || !std::isfinite(sampleRate)) return nullptr;
     try {
-        return std::unique_ptr<Lv2Plugin>(new Lv2Plugin(sampleRate));
+        return std::unique_ptr<Lv2Plugin>(new Lv2Plugin(sampleRate, features));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 
-Lv2Plugin::Lv2Plugin(double sampleRate)
-    : factor(rateFactorForSampleRate(sampleRate)), code(rateCodeForSampleRate(sampleRate)) {}
+Lv2Plugin::Lv2Plugin(double sampleRate, const LV2_Feature* const* features)
+    : reader(features),
+      factor(rateFactorForSampleRate(sampleRate)),
+      code(rateCodeForSampleRate(sampleRate)) {
+    follower.setSampleRate(sampleRate);
+}
 
 void Lv2Plugin::connect(uint32_t port, void* data) {
     switch (port) {
@@ -25,6 +31,9 @@ void Lv2Plugin::connect(uint32_t port, void* data) {
         case kPortOutLeft: outLeft = static_cast<float*>(data); break;
         case kPortOutRight: outRight = static_cast<float*>(data); break;
         case kPortRateCode: rateCodeOut = static_cast<float*>(data); break;
+        case kPortTremoloSync: syncs[0] = static_cast<const float*>(data); break;
+        case kPortPannerSync: syncs[1] = static_cast<const float*>(data); break;
+        case kPortTime: time = static_cast<const LV2_Atom_Sequence*>(data); break;
         default:
             if (int32_t knob = knobOfPort(port); knob >= 0)
                 knobs[knob] = static_cast<const float*>(data);
@@ -37,15 +46,56 @@ void Lv2Plugin::activate() { sound.restartOscillators(); }
 void Lv2Plugin::run(uint32_t frames) {
     for (int32_t k = 0; k < kNumKnobParams; ++k)
         if (knobs[k]) sound.setValue(k, *knobs[k]);
+    for (int32_t k = 0; k < kNumSyncParams; ++k)
+        if (syncs[k]) sound.setSync(kSyncParameters[k].stage, noteValueFromNumber(*syncs[k]));
     if (rateCodeOut) *rateCodeOut = static_cast<float>(code);
-    if (frames == 0 || !inLeft || !inRight || !outLeft || !outRight) return;
+    const bool audio = frames != 0 && inLeft && inRight && outLeft && outRight;
+
+    // The events of the transport port, each within the sequence's stated
+    // size and padded to 8 bytes, in the order given; one dated before the
+    // frame reached is taken there, one at or past the block's end after it.
+    uint32_t done = 0;
+    if (time && reader.canRead() && time->atom.size >= sizeof(LV2_Atom_Sequence_Body) &&
+        reader.inFrames(time->body)) {
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(&time->body + 1);
+        const uint8_t* end = reinterpret_cast<const uint8_t*>(&time->body) + time->atom.size;
+        while (end - at >= static_cast<ptrdiff_t>(sizeof(LV2_Atom_Event))) {
+            const auto* event = reinterpret_cast<const LV2_Atom_Event*>(at);
+            const uint64_t size = event->body.size;
+            const uint64_t room = static_cast<uint64_t>(end - at) - sizeof(LV2_Atom_Event);
+            if (size > room) break;
+            HostTransport report;
+            if (reader.read(event->body, report)) {
+                const int64_t when = event->time.frames;
+                const uint32_t frame =
+                    when <= 0 ? 0 : (when >= int64_t{frames} ? frames : static_cast<uint32_t>(when));
+                if (frame > done) {
+                    if (audio) processPart(done, frame - done);
+                    else follower.advance(static_cast<int32_t>(frame - done));
+                    done = frame;
+                }
+                follower.take(report);
+            }
+            const uint64_t step = sizeof(LV2_Atom_Event) + ((size + 7) & ~uint64_t{7});
+            if (step > static_cast<uint64_t>(end - at)) break;
+            at += step;
+        }
+    }
+    if (done < frames) {
+        if (audio) processPart(done, frames - done);
+        else follower.advance(static_cast<int32_t>(frames - done));
+    }
+}
+
+void Lv2Plugin::processPart(uint32_t done, uint32_t frames) {
     // The processing counts frames in a signed 32-bit integer: a longer
     // block (no host sends one) goes in pieces.
     constexpr uint32_t kLongest = 1u << 30;
-    for (uint32_t done = 0; done < frames;) {
-        const uint32_t n = frames - done < kLongest ? frames - done : kLongest;
+    for (const uint32_t last = done + frames; done < last;) {
+        const uint32_t n = last - done < kLongest ? last - done : kLongest;
         sound.process(inLeft + done, inRight + done, outLeft + done, outRight + done,
-                      static_cast<int32_t>(n), factor);
+                      static_cast<int32_t>(n), factor, follower.clock());
+        follower.advance(static_cast<int32_t>(n));
         done += n;
     }
 }

@@ -6,7 +6,10 @@
 // names is reported on an output port. The host connects buffers to ports
 // (lv2/Lv2Ports.h) whenever it likes, often before every run; each run reads
 // the five knob ports as they are (the processing copes with any float, as
-// the VST 2 edition does) and processes the block.
+// the VST 2 edition does) and the two sync ports (rounded to a note value;
+// anything outside the list is Free), and processes the block, split at the
+// frames where the host's transport port brings a time:Position
+// (lv2/Lv2TransportReader.h), which the synced oscillators follow.
 //
 // Threads (LV2's classes): create, activate and the destructor never overlap
 // anything else on the instance; connect and run come from the audio
@@ -17,15 +20,21 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/TransportFollower.h"
 #include "core/TremoloPanner.h"
 #include "core/parameters.h"
+#include "core/sync_parameters.h"
+#include "lv2/Lv2TransportReader.h"
 
 class Lv2Plugin {
 public:
     // An instance at `sampleRate` Hz, any finite rate above 0; null for a
     // rate that names none (0, negative, NaN, infinite) or when the memory
-    // cannot be had.
-    static std::unique_ptr<Lv2Plugin> create(double sampleRate);
+    // cannot be had. `features` (the host's list, may be null) can give
+    // urid:map, without which the transport port is not read and synced
+    // oscillators run at 120 BPM.
+    static std::unique_ptr<Lv2Plugin> create(double sampleRate,
+                                             const LV2_Feature* const* features = nullptr);
 
     Lv2Plugin(const Lv2Plugin&) = delete;
     Lv2Plugin& operator=(const Lv2Plugin&) = delete;
@@ -35,7 +44,8 @@ public:
     void connect(uint32_t port, void* data);
 
     // Both oscillators back to their start: from here on the output is a
-    // fresh instance's.
+    // fresh instance's. The last tempo and song position the host reported
+    // stay (hosts report them only when they change).
     void activate();
 
     // One block of `frames`. A knob port connected to nothing keeps its last
@@ -46,11 +56,16 @@ public:
 
     float rateFactor() const { return factor; }
     int32_t rateCode() const { return code; }
+    const TransportFollower& transport() const { return follower; }
 
 private:
-    explicit Lv2Plugin(double sampleRate);
+    Lv2Plugin(double sampleRate, const LV2_Feature* const* features);
+    // `frames` frames from `done`, at the transport's clock.
+    void processPart(uint32_t done, uint32_t frames);
 
     TremoloPanner sound;
+    TransportFollower follower;
+    Lv2TransportReader reader;
     const float factor;
     const int32_t code;
 
@@ -61,4 +76,6 @@ private:
     float* outRight = nullptr;
     const float* knobs[kNumKnobParams] = {};
     float* rateCodeOut = nullptr;
+    const float* syncs[kNumSyncParams] = {};
+    const LV2_Atom_Sequence* time = nullptr;
 };

@@ -1,7 +1,7 @@
 // The LV2 edition's ports, by index. Hosts key automation by index and
 // saved values by symbol, so both are fixed for good: every port's index is
 // written here, none is counted, and the knobs' symbols are the parameter
-// table's (core/parameters.h). A new knob takes the next free index (10).
+// table's (core/parameters.h). A new port takes the next free index (13).
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,16 @@ enum : uint32_t {
     kPortOutLeft = 2,
     kPortOutRight = 3,
     kPortRateCode = 9,  // the code in effect, an output
-    kNumPorts = 10,
+    // The note value each oscillator follows (core/sync_parameters.h), then
+    // the host's transport (time:Position objects in an atom sequence).
+    kPortTremoloSync = 10,
+    kPortPannerSync = 11,
+    kPortTime = 12,
+    kNumPorts = 13,
 };
+
+// The port of sync parameter 0 (tremolo) or 1 (panner).
+constexpr uint32_t syncPort(int32_t sync) { return kPortTremoloSync + static_cast<uint32_t>(sync); }
 
 // The port of each knob, by parameter.
 inline constexpr uint32_t kKnobPorts[kNumKnobParams] = {

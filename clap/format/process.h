@@ -138,8 +138,57 @@ static_assert(offsetof(clap_audio_buffer_t, constant_mask) == 24);
 
 // ----------------------------------------------------------------- process
 
-// The transport event is never read here: only its address passes.
-struct clap_event_transport;
+// The host's transport: for the block's first frame (process's `transport`,
+// whose header hosts may leave zero) or, as an event of type
+// CLAP_EVENT_TRANSPORT, from its frame on. Positions in beats are quarter
+// notes in fixed point, CLAP_BEATTIME_FACTOR to one; in seconds likewise.
+using clap_beattime = int64_t;
+using clap_sectime = int64_t;
+constexpr int64_t CLAP_BEATTIME_FACTOR = int64_t{1} << 31;
+constexpr int64_t CLAP_SECTIME_FACTOR = int64_t{1} << 31;
+
+enum : uint32_t {
+    CLAP_TRANSPORT_HAS_TEMPO = 1 << 0,
+    CLAP_TRANSPORT_HAS_BEATS_TIMELINE = 1 << 1,
+    CLAP_TRANSPORT_HAS_SECONDS_TIMELINE = 1 << 2,
+    CLAP_TRANSPORT_HAS_TIME_SIGNATURE = 1 << 3,
+    CLAP_TRANSPORT_IS_PLAYING = 1 << 4,
+    CLAP_TRANSPORT_IS_RECORDING = 1 << 5,
+    CLAP_TRANSPORT_IS_LOOP_ACTIVE = 1 << 6,
+    CLAP_TRANSPORT_IS_WITHIN_PRE_ROLL = 1 << 7,
+};
+
+struct clap_event_transport {
+    clap_event_header_t header;
+    uint32_t flags;
+    clap_beattime song_pos_beats;
+    clap_sectime song_pos_seconds;
+    double tempo;      // beats per minute
+    double tempo_inc;  // tempo change per frame
+    clap_beattime loop_start_beats;
+    clap_beattime loop_end_beats;
+    clap_sectime loop_start_seconds;
+    clap_sectime loop_end_seconds;
+    clap_beattime bar_start;
+    int32_t bar_number;
+    uint16_t tsig_num;
+    uint16_t tsig_denom;
+};
+using clap_event_transport_t = clap_event_transport;
+static_assert(sizeof(clap_event_transport_t) == 104);
+static_assert(offsetof(clap_event_transport_t, flags) == 16);
+static_assert(offsetof(clap_event_transport_t, song_pos_beats) == 24);
+static_assert(offsetof(clap_event_transport_t, song_pos_seconds) == 32);
+static_assert(offsetof(clap_event_transport_t, tempo) == 40);
+static_assert(offsetof(clap_event_transport_t, tempo_inc) == 48);
+static_assert(offsetof(clap_event_transport_t, loop_start_beats) == 56);
+static_assert(offsetof(clap_event_transport_t, loop_end_beats) == 64);
+static_assert(offsetof(clap_event_transport_t, loop_start_seconds) == 72);
+static_assert(offsetof(clap_event_transport_t, loop_end_seconds) == 80);
+static_assert(offsetof(clap_event_transport_t, bar_start) == 88);
+static_assert(offsetof(clap_event_transport_t, bar_number) == 96);
+static_assert(offsetof(clap_event_transport_t, tsig_num) == 100);
+static_assert(offsetof(clap_event_transport_t, tsig_denom) == 102);
 
 // One block. steady_time is -1 when the host does not count frames;
 // transport may be null.

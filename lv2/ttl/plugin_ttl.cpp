@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <string>
 
+#include "core/note_values.h"
 #include "core/parameters.h"
+#include "core/sync_parameters.h"
 #include "core/rate.h"
 #include "lv2/Lv2Ports.h"
 #include "lv2/ttl/bundle_files.h"
@@ -62,11 +64,50 @@ std::string rateCodePort() {
     return t + "\n\t]";
 }
 
+// A list a generic UI shows as one: Free and the note values, by entry.
+std::string syncPortText(int32_t sync) {
+    const SyncParameterInfo& info = kSyncParameters[sync];
+    std::string t = "[\n";
+    t += "\t\ta lv2:ControlPort , lv2:InputPort ;\n";
+    t += "\t\tlv2:index " + std::to_string(syncPort(sync)) + " ;\n";
+    t += "\t\tlv2:symbol " + turtleString(info.symbol) + " ;\n";
+    t += "\t\tlv2:name " + turtleString(info.name) + " ;\n";
+    t += "\t\trdfs:comment \"Free: the speed knob drives the oscillator. A note value: one "
+         "cycle of the oscillator per note value of the song's tempo, in step with the song "
+         "position while the transport rolls.\" ;\n";
+    t += "\t\tlv2:default " + std::to_string(kNoteValueFree) + " ;\n";
+    t += "\t\tlv2:minimum 0 ;\n";
+    t += "\t\tlv2:maximum " + std::to_string(kNumNoteValues - 1) + " ;\n";
+    t += "\t\tlv2:portProperty lv2:integer , lv2:enumeration ;\n";
+    t += "\t\tlv2:scalePoint ";
+    for (int32_t n = 0; n < kNumNoteValues; ++n) {
+        if (n > 0) t += " , ";
+        t += "[\n\t\t\trdfs:label " + turtleString(noteValueText(n)) + " ;\n";
+        t += "\t\t\trdf:value " + std::to_string(n) + "\n\t\t]";
+    }
+    return t + "\n\t]";
+}
+
+// The host's transport: a port of its own that takes no MIDI, since Ardour
+// writes positions only to such a port.
+std::string transportPort() {
+    std::string t = "[\n";
+    t += "\t\ta lv2:InputPort , atom:AtomPort ;\n";
+    t += "\t\tatom:bufferType atom:Sequence ;\n";
+    t += "\t\tatom:supports time:Position ;\n";
+    t += "\t\tlv2:index " + std::to_string(kPortTime) + " ;\n";
+    t += "\t\tlv2:symbol \"transport\" ;\n";
+    t += "\t\tlv2:name \"Transport\" ;\n";
+    t += "\t\tlv2:portProperty lv2:connectionOptional\n";
+    return t + "\t]";
+}
+
 }  // namespace
 
 std::string pluginTtl() {
     std::string t =
-        turtlePrefixes({"doap", "foaf", "lv2", "pprops", "rdf", "rdfs", "ui", "units"});
+        turtlePrefixes(
+        {"atom", "doap", "foaf", "lv2", "pprops", "rdf", "rdfs", "time", "ui", "units", "urid"});
     t += "<" PULSEWANE_LV2_URI ">\n"
          "\ta lv2:Plugin , lv2:ModulatorPlugin , doap:Project ;\n"
          "\tdoap:name \"" + std::string(kIdentity.name) + "\" ;\n"
@@ -79,11 +120,13 @@ std::string pluginTtl() {
          "\t] ;\n";
     t += "\tlv2:minorVersion " + std::to_string(kIdentity.lv2MinorVersion) + " ;\n";
     t += "\tlv2:microVersion " + std::to_string(kIdentity.lv2MicroVersion) + " ;\n";
-    t += "\tlv2:optionalFeature lv2:hardRTCapable ;\n"
+    t += "\tlv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
          "\tui:ui <" PULSEWANE_LV2_UI_URI "> ;\n"
          "\tlv2:port ";
     for (const AudioPortInfo& port : kAudioPorts) t += audioPort(port) + " , ";
     for (int32_t k = 0; k < kNumKnobParams; ++k) t += knobPortText(k) + " , ";
-    t += rateCodePort() + " .\n";
+    t += rateCodePort() + " , ";
+    for (int32_t k = 0; k < kNumSyncParams; ++k) t += syncPortText(k) + " , ";
+    t += transportPort() + " .\n";
     return t;
 }

@@ -1,7 +1,9 @@
 #include <string>
 
 #include "core/factory_bank.h"
+#include "core/note_values.h"
 #include "core/parameters.h"
+#include "core/sync_parameters.h"
 #include "lv2/ttl/bundle_files.h"
 #include "lv2/ttl/turtle.h"
 #include "lv2/Lv2Uris.h"
@@ -22,6 +24,13 @@ std::string presetsTtl() {
             t += k == 0 ? "[\n" : " , [\n";
             t += "\t\tlv2:symbol " + turtleString(parameterInfo(k)->symbol) + " ;\n";
             t += "\t\tpset:value " + turtleNumber(program.value(k)) + "\n";
+            t += "\t]";
+        }
+        // Every factory program runs free.
+        for (const SyncParameterInfo& sync : kSyncParameters) {
+            t += " , [\n";
+            t += "\t\tlv2:symbol " + turtleString(sync.symbol) + " ;\n";
+            t += "\t\tpset:value " + std::to_string(kNoteValueFree) + "\n";
             t += "\t]";
         }
         t += " .\n";

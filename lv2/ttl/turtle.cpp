@@ -37,6 +37,7 @@ struct Prefix {
 };
 
 constexpr Prefix kPrefixes[] = {
+    {"atom", "http://lv2plug.in/ns/ext/atom#"},
     {"doap", "http://usefulinc.com/ns/doap#"},
     {"foaf", "http://xmlns.com/foaf/0.1/"},
     {"lv2", "http://lv2plug.in/ns/lv2core#"},
@@ -45,6 +46,7 @@ constexpr Prefix kPrefixes[] = {
     {"pset", "http://lv2plug.in/ns/ext/presets#"},
     {"rdf", "http://www.w3.org/1999/02/22-rdf-syntax-ns#"},
     {"rdfs", "http://www.w3.org/2000/01/rdf-schema#"},
+    {"time", "http://lv2plug.in/ns/ext/time#"},
     {"ui", "http://lv2plug.in/ns/extensions/ui#"},
     {"units", "http://lv2plug.in/ns/extensions/units#"},
     {"urid", "http://lv2plug.in/ns/ext/urid#"},

@@ -9,6 +9,7 @@
 
 #include "tests/ardour/SessionAudio.h"
 #include "tests/ardour/SessionRouting.h"
+#include "tests/ardour/SessionTimeline.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +127,10 @@ ArdourResult renderInArdour(const ArdourHome& home, const ArdourJob& job) {
 
     result.tracks = routeTracksToOwnMasterChannels(sessionFolder(home), kSessionName);
     putAudioIntoSession(sessionFolder(home), kSessionName, job.input);
+    if (job.rangeStart > 0)
+        setSessionRangeStart(sessionFolder(home), kSessionName, job.rangeStart, job.input.sampleRate);
+    if (job.tempoChangeBar > 0)
+        addTempoChange(sessionFolder(home), kSessionName, job.tempoChangeBar, job.tempoChangeBpm);
 
     Environment exportEnvironment = environment;
     for (const auto& [name, value] : job.exportEnvironment) exportEnvironment[name] = value;
@@ -152,6 +157,13 @@ ArdourResult renderInArdour(const ArdourHome& home, const ArdourJob& job) {
                                       environment, kSessionSeconds, home.file("inspect.log"));
         require(result.inspection, "reloading the session");
         result.loaded = linesStarting(result.inspection.log, "loaded: ");
+    }
+    if (!job.inspectScript.empty()) {
+        result.script = runArdour({kLuaTool, std::string(ARDOUR_SCRIPTS "/") + job.inspectScript,
+                                   sessionFolder(home), kSessionName},
+                                  environment, kSessionSeconds, home.file("script.log"));
+        require(result.script, "the session script " + job.inspectScript);
+        result.scriptReport = linesStarting(result.script.log, "report: ");
     }
     return result;
 }

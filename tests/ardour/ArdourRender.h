@@ -54,6 +54,16 @@ struct ArdourJob {
     Environment exportEnvironment;  // more for the export only
     // Before each export attempt, e.g. to clear what an aborted one left.
     std::function<void()> beforeExport;
+    // The frame the session range (and so the export) starts at; the input
+    // still starts at frame 0.
+    int64_t rangeStart = 0;
+    // A tempo change in the session's tempo map (SessionTimeline.h): from
+    // bar `tempoChangeBar` on, `tempoChangeBpm`; none for bar 0.
+    int tempoChangeBar = 0;
+    double tempoChangeBpm = 120.0;
+    // A Lua script run on the saved session after the export (ARDOUR_SCRIPTS
+    // names its folder), its lines starting "report: " in `scriptReport`.
+    std::string inspectScript;
 };
 
 struct ArdourResult {
@@ -61,11 +71,12 @@ struct ArdourResult {
     std::vector<std::string> tracks;  // the tracks' names, in the order of their channels
     std::vector<std::string> report;  // what the session script said it loaded
     std::vector<std::string> loaded;  // the inspection's lines, one per plug-in
+    std::vector<std::string> scriptReport;  // inspectScript's "report: " lines
     // With a witness: its recording, and the frames it processed before the
     // session's audio reached it, checked to be silence, then the input.
     Recording witness;
     int64_t leadIn = -1;
-    ArdourRun session, exportRun, inspection;
+    ArdourRun session, exportRun, inspection, script;
 };
 
 // The session and its files go into `home`; the folder stays until `home`

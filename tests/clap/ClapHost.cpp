@@ -1,5 +1,7 @@
 #include "tests/clap/ClapHost.h"
 
+#include <cmath>
+
 #include <dlfcn.h>
 #include <poll.h>
 
@@ -224,10 +226,11 @@ const OutputEvents discard;
 }  // namespace
 
 int32_t Instance::process(float* const in[2], float* const out[2], uint32_t frames,
-                          const clap_input_events_t* events, const clap_output_events_t* outEvents) {
+                          const clap_input_events_t* events, const clap_output_events_t* outEvents,
+                          const clap_event_transport_t* transport) {
     clap_audio_buffer_t input{const_cast<float**>(in), nullptr, 2, 0, 0};
     clap_audio_buffer_t output{const_cast<float**>(out), nullptr, 2, 0, 0};
-    clap_process_t block{-1,        frames,  nullptr, &input, &output, 1, 1,
+    clap_process_t block{-1,        frames,  transport, &input, &output, 1, 1,
                          events ? events : none.list(), outEvents ? outEvents : discard.list()};
     return record->process(record, &block);
 }
@@ -239,6 +242,20 @@ double Instance::value(clap_id id) const {
 }
 
 // ------------------------------------------------------------------ events
+
+clap_event_transport_t transportAt(double quarters, double tempo, uint32_t flags, uint32_t time) {
+    clap_event_transport_t t{};
+    t.header = {sizeof t, time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
+    t.flags = flags;
+    t.song_pos_beats = static_cast<clap_beattime>(std::llround(quarters * double(CLAP_BEATTIME_FACTOR)));
+    t.song_pos_seconds = 0;
+    t.tempo = tempo;
+    t.tsig_num = 4;
+    t.tsig_denom = 4;
+    return t;
+}
+
+void EventList::transport(const clap_event_transport_t& t) { raw(&t, sizeof t); }
 
 void EventList::paramValue(uint32_t time, clap_id id, double value, uint16_t space) {
     clap_event_param_value_t e{};

@@ -131,11 +131,12 @@ public:
     void stopProcessing();
     bool isActive() const { return active; }
 
-    // One block, stereo in and out (the same buffers for in place); events
-    // and the output list are optional.
+    // One block, stereo in and out (the same buffers for in place); events,
+    // the output list and the transport at the block's start are optional.
     int32_t process(float* const in[2], float* const out[2], uint32_t frames,
                     const clap_input_events_t* events = nullptr,
-                    const clap_output_events_t* outEvents = nullptr);
+                    const clap_output_events_t* outEvents = nullptr,
+                    const clap_event_transport_t* transport = nullptr);
     double value(clap_id id) const;
 
 private:
@@ -154,6 +155,8 @@ public:
     void gesture(uint32_t time, clap_id id, bool begin);
     // Any bytes as an event (the header's size is what it says).
     void raw(const void* event, size_t size);
+    // A transport event (its time in its header).
+    void transport(const clap_event_transport_t& t);
     void clear() { events.clear(); }
     size_t size() const { return events.size(); }
     const clap_input_events_t* list() const { return &record; }
@@ -214,6 +217,11 @@ private:
     clap_istream_t record{const_cast<MemoryIStream*>(this), &read};
     static int64_t read(const clap_istream_t* stream, void* buffer, uint64_t size);
 };
+
+// A transport record at `quarters` (rounded to the fixed point) and `tempo`
+// with `flags` (CLAP_TRANSPORT_*), as an event at `time` or, its header
+// ignored, as a block's transport.
+clap_event_transport_t transportAt(double quarters, double tempo, uint32_t flags, uint32_t time = 0);
 
 // The plug-in's saved state, read back through a whole-buffer stream.
 std::vector<uint8_t> savedState(const Instance& instance, uint64_t chunk = UINT64_MAX);

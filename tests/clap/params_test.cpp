@@ -109,13 +109,42 @@ TEST_F(ClapParamTexts, EveryShownTextReadsBackToItsValue) {
         }
 }
 
+// The syncs: each entry's text, and back from the texts musicians type or
+// the entry's number; nothing else.
+TEST_F(ClapParamTexts, SyncsReadAsNoteValuesAndBack) {
+    const char* texts[17] = {"Free",  "4/1",    "2/1",  "1/1",    "1/2 D", "1/2",
+                             "1/2 T", "1/4 D",  "1/4",  "1/4 T",  "1/8 D", "1/8",
+                             "1/8 T", "1/16 D", "1/16", "1/16 T", "1/32"};
+    for (clap_id id : {5u, 6u})
+        for (int entry = 0; entry < 17; ++entry) {
+            EXPECT_EQ(text(id, entry), texts[entry]) << id;
+            EXPECT_EQ(text(id, entry + 0.3), texts[entry]) << id;  // a host's in-between value
+            EXPECT_EQ(value(id, texts[entry]), double(entry)) << texts[entry];
+            EXPECT_EQ(value(id, std::to_string(entry).c_str()), double(entry));
+        }
+    EXPECT_EQ(value(5, "free"), 0.0);
+    EXPECT_EQ(value(5, "1/8T"), 12.0);
+    EXPECT_EQ(value(6, "1/4."), 7.0);
+    EXPECT_EQ(value(6, " 12 "), 12.0);
+    for (const char* bad : {"", "1/3", "17", "-1", "1.5", "1/8 X", "Hz", "0x3"})
+        EXPECT_EQ(value(5, bad), -1.0) << '"' << bad << '"';
+    EXPECT_EQ(value(7, "Free"), -1.0);
+    // A knob takes no note value.
+    EXPECT_EQ(value(1, "1/8"), -1.0);
+}
+
 TEST_F(ClapParamTexts, BuffersTooSmallOrBadValuesAreRefused) {
     EXPECT_EQ(text(0, 0.5, 7), "50.0 %");        // exactly its length and terminator
     EXPECT_EQ(text(0, 0.5, 6), "<refused>");
     EXPECT_EQ(text(1, 1.0, 3), "<refused>");
     EXPECT_EQ(text(0, std::nan(""), 64), "<refused>");
     EXPECT_EQ(text(0, INFINITY, 64), "<refused>");
-    EXPECT_EQ(text(5, 0.5, 64), "<refused>");
+    EXPECT_EQ(text(7, 0.5, 64), "<refused>");
+    EXPECT_EQ(text(5, 17.0, 64), "<refused>");
+    EXPECT_EQ(text(5, -1.0, 64), "<refused>");
+    EXPECT_EQ(text(6, std::nan(""), 64), "<refused>");
+    EXPECT_EQ(text(5, 12.0, 6), "1/8 T");  // exactly its length and terminator
+    EXPECT_EQ(text(5, 12.0, 5), "<refused>");
     EXPECT_EQ(text(CLAP_INVALID_ID, 0.5, 64), "<refused>");
     char one[1] = {'#'};
     EXPECT_FALSE(params->value_to_text(instance->plugin(), 0, 0.5, one, 1));

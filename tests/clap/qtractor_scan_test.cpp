@@ -78,7 +78,7 @@ TEST(QtractorScanner, IndexesBothEditions) {
 
     std::vector<std::string> clap = fields(result.lines[1]);
     ASSERT_EQ(clap.size(), 9u) << result.lines[1];
-    const std::vector<std::string> expected = {"CLAP", "Pulsewane", "2:2", "0:0", "5:0",
+    const std::vector<std::string> expected = {"CLAP", "Pulsewane", "2:2", "0:0", "7:0",
                                                "GUI,EXT,RT", PULSEWANE_CLAP, "0"};
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(clap[i], expected[i]) << "field " << i;
     EXPECT_TRUE(std::regex_match(clap[8], std::regex("0x[0-9a-f]+"))) << clap[8];

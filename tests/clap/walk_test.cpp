@@ -172,14 +172,14 @@ TEST(ClapWalk, EveryStepAnswersAsAHostExpects) {
     EXPECT_EQ(host.otherRequests, 0);
 }
 
-TEST(ClapWalk, ParametersAreTheFiveKnobsWithProgramZerosDefaults) {
+TEST(ClapWalk, ParametersAreTheFiveKnobsWithProgramZerosDefaultsAndTheTwoSyncs) {
     auto module = loadPlugin();
     ASSERT_TRUE(module);
     TestHost host;
     auto instance = Instance::create(*module, host);
     ASSERT_TRUE(instance);
     const clap_plugin_params_t* params = instance->params();
-    ASSERT_EQ(params->count(instance->plugin()), 5u);
+    ASSERT_EQ(params->count(instance->plugin()), 7u);
 
     struct Expected {
         const char* name;
@@ -203,11 +203,29 @@ TEST(ClapWalk, ParametersAreTheFiveKnobsWithProgramZerosDefaults) {
         EXPECT_EQ(info.flags, uint32_t(CLAP_PARAM_IS_AUTOMATABLE));
         EXPECT_EQ(instance->value(info.id), double(expected[i].defaultValue));
     }
-    EXPECT_EQ(ids.size(), 5u);
+    // Ids 5 and 6: the syncs, stepped lists of Free and the 16 note values,
+    // Free by default.
+    const char* syncNames[2] = {"Tremolo Sync", "Panner Sync"};
+    for (uint32_t i = 5; i < 7; ++i) {
+        clap_param_info_t info;
+        std::memset(&info, 0xa5, sizeof info);
+        ASSERT_TRUE(params->get_info(instance->plugin(), i, &info));
+        ids.insert(info.id);
+        EXPECT_EQ(info.id, i);
+        EXPECT_STREQ(info.name, syncNames[i - 5]);
+        EXPECT_STREQ(info.module, "");
+        EXPECT_EQ(info.min_value, 0.0);
+        EXPECT_EQ(info.max_value, 16.0);
+        EXPECT_EQ(info.default_value, 0.0);
+        EXPECT_EQ(info.flags, uint32_t(CLAP_PARAM_IS_AUTOMATABLE | CLAP_PARAM_IS_STEPPED |
+                                       CLAP_PARAM_IS_ENUM));
+        EXPECT_EQ(instance->value(info.id), 0.0);
+    }
+    EXPECT_EQ(ids.size(), 7u);
     clap_param_info_t info;
-    EXPECT_FALSE(params->get_info(instance->plugin(), 5, &info));
+    EXPECT_FALSE(params->get_info(instance->plugin(), 7, &info));
     double v = 0;
-    EXPECT_FALSE(params->get_value(instance->plugin(), 5, &v));
+    EXPECT_FALSE(params->get_value(instance->plugin(), 7, &v));
     EXPECT_FALSE(params->get_value(instance->plugin(), CLAP_INVALID_ID, &v));
     EXPECT_FALSE(params->get_value(instance->plugin(), 0, nullptr));
 }

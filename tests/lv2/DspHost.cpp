@@ -13,11 +13,13 @@ DspModule::DspModule() {
     if (!entry) throw std::runtime_error("no lv2_descriptor in " PULSEWANE_LV2_DSP);
 }
 
-DspInstance::DspInstance(const DspModule& module, double sampleRate)
+DspInstance::DspInstance(const DspModule& module, double sampleRate,
+                         const LV2_Feature* const* features)
     : descriptor(module.descriptor(0)) {
     if (!descriptor) throw std::runtime_error("lv2_descriptor(0) is null");
     static const LV2_Feature* const kNoFeatures[] = {nullptr};
-    handle = descriptor->instantiate(descriptor, sampleRate, PULSEWANE_LV2_BUNDLE "/", kNoFeatures);
+    handle = descriptor->instantiate(descriptor, sampleRate, PULSEWANE_LV2_BUNDLE "/",
+                                     features ? features : kNoFeatures);
 }
 
 DspInstance::~DspInstance() {

@@ -25,8 +25,9 @@ private:
 class DspInstance {
 public:
     // Instantiates descriptor 0 at `sampleRate`; valid() tells whether the
-    // plug-in made an instance.
-    DspInstance(const DspModule& module, double sampleRate);
+    // plug-in made an instance. `features` null: the empty list.
+    DspInstance(const DspModule& module, double sampleRate,
+                const LV2_Feature* const* features = nullptr);
     ~DspInstance();  // cleanup
     DspInstance(const DspInstance&) = delete;
     DspInstance& operator=(const DspInstance&) = delete;

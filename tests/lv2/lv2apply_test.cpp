@@ -13,6 +13,7 @@
 #include "core/TremoloPanner.h"
 #include "core/factory_bank.h"
 #include "core/parameters.h"
+#include "core/sync_parameters.h"
 #include "lv2/Lv2Uris.h"
 #include "tests/lv2/Command.h"
 #include "tests/lv2/Triples.h"
@@ -30,8 +31,8 @@ CommandResult run(const std::vector<std::string>& args) {
     return result;
 }
 
-// "-c SYMBOL VALUE" for each knob a preset of presets.ttl sets, its value
-// as the file writes it.
+// "-c SYMBOL VALUE" for each knob and sync a preset of presets.ttl sets, its
+// value as the file writes it.
 std::vector<std::string> presetSettings(int32_t program) {
     CommandResult parsed = run({"sordi", "-o", "ntriples", PULSEWANE_LV2_BUNDLE "/presets.ttl"});
     std::vector<Triple> triples = readNTriples(parsed.out);
@@ -43,7 +44,7 @@ std::vector<std::string> presetSettings(int32_t program) {
         if (symbol.size() != 1 || value.size() != 1) continue;
         settings.insert(settings.end(), {"-c", literalText(symbol[0]), literalText(value[0])});
     }
-    EXPECT_EQ(settings.size(), 3u * kNumKnobParams) << "preset " << preset << " in\n" << parsed.out;
+    EXPECT_EQ(settings.size(), 3u * (kNumKnobParams + kNumSyncParams)) << "preset " << preset << " in\n" << parsed.out;
     return settings;
 }
 

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "core/factory_bank.h"
+#include "core/note_values.h"
 #include "core/parameters.h"
 #include "core/rate.h"
+#include "core/sync_parameters.h"
 #include "lv2/Lv2Ports.h"
 #include "lv2/Lv2Uris.h"
 #include "tests/lv2/Command.h"
@@ -150,7 +152,12 @@ TEST(Lilv, Lv2infoListsThePortsThePresetsAndTheUi) {
     EXPECT_EQ(info.fields["Name"], "Pulsewane");
     EXPECT_EQ(info.fields["Author"], "Brennick Music");
     EXPECT_EQ(info.fields["Binary"], "file://" + kBundle + "/" PULSEWANE_LV2_DSP_BINARY);
-    EXPECT_EQ(info.fields["Optional Features"], "http://lv2plug.in/ns/lv2core#hardRTCapable");
+    // Two, one a line: urid:map (for the transport port) comes first.
+    EXPECT_EQ(info.fields["Optional Features"], "http://lv2plug.in/ns/ext/urid#map");
+    EXPECT_NE(result.out.find("Optional Features: http://lv2plug.in/ns/ext/urid#map\n\t   "
+                              "                http://lv2plug.in/ns/lv2core#hardRTCapable\n"),
+              std::string::npos)
+        << result.out;
     EXPECT_EQ(info.fields.count("Required Features"), 0u);
 
     ASSERT_EQ(info.ports.size(), static_cast<size_t>(kNumPorts));
@@ -170,6 +177,15 @@ TEST(Lilv, Lv2infoListsThePortsThePresetsAndTheUi) {
     auto& rate = info.ports[kPortRateCode];
     EXPECT_EQ(rate["Symbol"], "rate_code");
     EXPECT_EQ(rate["Name"], rateCodeInfo().name);
+    for (int32_t k = 0; k < kNumSyncParams; ++k) {
+        auto& port = info.ports[static_cast<int>(syncPort(k))];
+        EXPECT_EQ(port["Symbol"], kSyncParameters[k].symbol);
+        EXPECT_EQ(port["Name"], kSyncParameters[k].name);
+        EXPECT_EQ(port["Minimum"], printedFloat(0.0f));
+        EXPECT_EQ(port["Maximum"], printedFloat(float(kNumNoteValues - 1)));
+        EXPECT_EQ(port["Default"], printedFloat(float(kNoteValueFree)));
+    }
+    EXPECT_EQ(info.ports[kPortTime]["Symbol"], "transport");
 
     std::set<std::string> programs;
     for (const FactoryProgram& program : kFactoryPrograms) programs.insert(program.name);
@@ -196,6 +212,42 @@ TEST(Lilv, TheRateCodePortIsAnIntegerEnumerationOfItsCodes) {
           "0 = \"other\"", "7 = \"44.1 kHz\"", "8 = \"48 kHz\"", "9 = \"88.2 kHz\"",
           "10 = \"96 kHz\""})
         EXPECT_NE(port.find(expected), std::string::npos) << expected << " in\n" << port;
+}
+
+// The sync ports as lilv reads them: integer enumerations with a scale point
+// per note value, so that generic UIs show a list; the transport port an
+// optional atom sequence of time:Position and nothing else (no MIDI, which
+// would make Ardour treat it as a MIDI input).
+TEST(Lilv, TheSyncPortsListTheNoteValuesAndTheTransportPortTakesPositions) {
+    CommandResult result = run({"lv2info", PULSEWANE_LV2_URI}, {"LV2_PATH=" BUILD_DIR});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string& out = result.out;
+    for (int32_t k = 0; k < kNumSyncParams; ++k) {
+        const std::string heading = "Port " + std::to_string(syncPort(k)) + ":";
+        const size_t at = out.find(heading);
+        ASSERT_NE(at, std::string::npos) << heading;
+        const std::string port = out.substr(at, out.find("\tPort ", at + 1) - at);
+        for (const char* expected : {"lv2core#InputPort", "lv2core#ControlPort", "lv2core#integer",
+                                     "lv2core#enumeration"})
+            EXPECT_NE(port.find(expected), std::string::npos) << expected << " in\n" << port;
+        for (int32_t n = 0; n < kNumNoteValues; ++n) {
+            const std::string point =
+                std::to_string(n) + " = \"" + noteValueText(n) + "\"";
+            EXPECT_NE(port.find(point), std::string::npos) << point << " in\n" << port;
+        }
+    }
+    const size_t at = out.find("Port " + std::to_string(kPortTime) + ":");
+    ASSERT_NE(at, std::string::npos);
+    const std::string port = out.substr(at);
+    for (const char* expected : {"atom#AtomPort", "lv2core#InputPort", "lv2core#connectionOptional"})
+        EXPECT_NE(port.find(expected), std::string::npos) << expected << " in\n" << port;
+
+    CommandResult parsed = run({"sordi", "-o", "ntriples", PULSEWANE_LV2_BUNDLE "/pulsewane.ttl"});
+    for (const char* triple :
+         {"<http://lv2plug.in/ns/ext/atom#bufferType> <http://lv2plug.in/ns/ext/atom#Sequence>",
+          "<http://lv2plug.in/ns/ext/atom#supports> <http://lv2plug.in/ns/ext/time#Position>"})
+        EXPECT_NE(parsed.out.find(triple), std::string::npos) << triple;
+    EXPECT_EQ(parsed.out.find("midi#MidiEvent"), std::string::npos);
 }
 
 // `cmake --install` puts both bundles under the prefix's .lv2 and .vst, where

@@ -14,6 +14,7 @@
 #include "tests/validator/check.h"
 #include "tests/validator/kernel_calls.h"
 #include "tests/validator/lv2_player.h"
+#include "tests/validator/lv2_transport.h"
 #include "tests/validator/parameters.h"
 #include "tests/validator/rt_probe.h"
 
@@ -77,6 +78,37 @@ void checkLv2Realtime(Context& context, Result& result) {
                 counted(*player, 256, true,
                         std::to_string(rate) + " Hz, every knob " + std::to_string(wild));
             }
+        }
+    }
+
+    // Both oscillators synced, following a transport that rolls, moves
+    // inside blocks, changes tempo, stops, and sends malformed positions.
+    HostUridMap uris;
+    TransportBuffer transport(uris);
+    for (double rate : rates) {
+        auto player = Lv2Player::create(*context.lv2, rate, Lv2Player::Connect::everyRun,
+                                        uris.features());
+        if (!result.expect(player != nullptr, "instantiate answered null")) return;
+        setProgram(*player, 9);
+        player->setSync(0, 8.0f);
+        player->setSync(1, 12.0f);
+        player->setTransport(transport.sequence());
+        double quarters = -0.5;
+        for (int round = 0; round < 24; ++round) {
+            const uint32_t frames = kSizes[round % 8];
+            transport.clear();
+            PositionFields f;
+            f.quarters = quarters;
+            f.bpm = round % 5 == 4 ? 90.0f : 120.0f;
+            f.rolling = round % 7 != 6;
+            f.mistyped = round % 11 == 10;
+            transport.addPosition(0, f);
+            f.quarters += 3.0;  // a locate half way through
+            f.withBar = round % 3 != 0;
+            transport.addPosition(frames / 2, f);
+            counted(*player, frames, round % 2,
+                    std::to_string(rate) + " Hz, synced, " + std::to_string(frames) + " frames");
+            quarters = f.quarters + double(frames / 2) * f.bpm / (60.0 * rate);
         }
     }
 

@@ -24,6 +24,7 @@ void Lv2Player::connectPorts(const float* inL, const float* inR, float* outL, fl
     if (mode == Connect::everyRun) slot = (slot + 1) % kSlots;
     Slot& s = slots[slot];
     std::memcpy(s.knobs, knobs, sizeof knobs);
+    std::memcpy(s.syncs, syncs, sizeof syncs);
     s.rateCode = guardValue();
     const float* audio[4] = {inL, inR, outL, outR};
     for (uint32_t port = 0; port < 4; ++port)
@@ -34,10 +35,19 @@ void Lv2Player::connectPorts(const float* inL, const float* inR, float* outL, fl
     if (mode == Connect::everyRun || !controlsConnected) {
         for (uint32_t k = 0; k < kKnobs; ++k) in->connect(portFirstKnob + k, &s.knobs[k]);
         in->connect(portRateCode, &s.rateCode);
+        for (uint32_t k = 0; k < kSyncs; ++k) in->connect(portTremoloSync + k, &s.syncs[k]);
         controlsConnected = true;
+    }
+    // The transport port likewise, where it has a sequence or had one.
+    if (mode == Connect::everyRun || transport != transportConnected) {
+        in->connect(portTransport, const_cast<void*>(static_cast<const void*>(transport)));
+        transportConnected = transport;
     }
 }
 
-bool Lv2Player::knobsIntact() const { return std::memcmp(slots[slot].knobs, knobs, sizeof knobs) == 0; }
+bool Lv2Player::knobsIntact() const {
+    return std::memcmp(slots[slot].knobs, knobs, sizeof knobs) == 0 &&
+           std::memcmp(slots[slot].syncs, syncs, sizeof syncs) == 0;
+}
 
 }  // namespace validator

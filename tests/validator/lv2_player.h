@@ -12,6 +12,8 @@
 // see it.
 #pragma once
 
+#include <lv2/atom/atom.h>
+
 #include <memory>
 
 #include "tests/validator/lv2_host.h"
@@ -33,6 +35,10 @@ public:
     void setKnob(int32_t knob, float value) { knobs[knob] = value; }
     void setKnobs(const float values[kKnobs]);
     float knob(int32_t knob) const { return knobs[knob]; }
+    // The sync ports' values (0 Free, 1..16 a note value), and the transport
+    // port's sequence (null: connected to nothing), taken up the same way.
+    void setSync(int32_t sync, float value) { syncs[sync] = value; }
+    void setTransport(const LV2_Atom_Sequence* sequence) { transport = sequence; }
 
     // One block: connectPorts, then runConnected. The four buffers may be
     // the same or overlap in any way a host lets them (in place, or all
@@ -59,6 +65,7 @@ private:
     static constexpr int kSlots = 3;
     struct Slot {
         float knobs[kKnobs];
+        float syncs[kSyncs];
         float rateCode;
     };
 
@@ -68,6 +75,9 @@ private:
     const float* audioConnected[4] = {};
     bool controlsConnected = false;
     float knobs[kKnobs];
+    float syncs[kSyncs] = {};
+    const LV2_Atom_Sequence* transport = nullptr;
+    const LV2_Atom_Sequence* transportConnected = nullptr;
     Slot slots[kSlots] = {};
     int slot = 0;
 };

@@ -1,7 +1,7 @@
 // The LV2 plug-in as its TTL describes it to hosts, written out here on its
 // own so that the checks test the binary against the published layout, not
-// against its own sources: the URI, the ten ports and what the rate-code
-// output must report.
+// against its own sources: the URI, the thirteen ports and what the
+// rate-code output must report.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,14 @@ enum Lv2Port : uint32_t {
     portOutRight = 3,
     portFirstKnob = 4,  // 4 + parameter index: depth, speed, panner depth, panner speed, mix
     portRateCode = 9,   // control output
-    portCount = 10,
+    portTremoloSync = 10,  // integer enumeration: 0 Free, 1..16 the note values
+    portPannerSync = 11,
+    portTransport = 12,  // atom:Sequence of time:Position, connection optional
+    portCount = 13,
 };
+
+inline constexpr int32_t kSyncs = 2;
+inline constexpr int32_t kNoteValueEntries = 17;
 
 constexpr int32_t kKnobs = 5;
 

@@ -10,6 +10,7 @@
 #include "tests/validator/audio.h"
 #include "tests/validator/lv2_host.h"
 #include "tests/validator/lv2_ports.h"
+#include "tests/validator/lv2_transport.h"
 #include "tests/validator/script_bytes.h"
 
 namespace validator {
@@ -55,6 +56,7 @@ public:
 struct HostMemory {
     std::vector<float> buffers[kBuffers];
     float knobSlots[kKnobSlots][kKnobs] = {};
+    float syncSlots[kKnobSlots][kSyncs] = {};
     float rateSlots[2] = {};
     HostMemory() {
         for (auto& b : buffers) b.resize(kMaxFrames + StereoBuffer::kGuard);
@@ -64,13 +66,13 @@ struct HostMemory {
 class ScriptHost {
 public:
     ScriptHost(const LV2_Descriptor* d, const std::string& bundle, Lv2ScriptOutcome& outcome)
-        : descriptor(d), bundle(bundle), outcome(outcome) {
+        : descriptor(d), bundle(bundle), outcome(outcome), transport(uris) {
         for (int32_t k = 0; k < kKnobs; ++k) knobs[k] = 0.5f;
     }
 
     bool instantiate(double rate) {
         instance.reset();
-        instance = Lv2Instance::create(descriptor, rate, bundle);
+        instance = Lv2Instance::create(descriptor, rate, bundle, uris.features());
         ++outcome.instances;
         if (!instance) {
             char text[80];
@@ -93,8 +95,13 @@ public:
         for (uint32_t k = 0; k < kKnobs; ++k)
             instance->connect(portFirstKnob + k, &memory.knobSlots[slot][k]);
         instance->connect(portRateCode, &memory.rateSlots[slot % 2]);
+        for (uint32_t k = 0; k < kSyncs; ++k)
+            instance->connect(portTremoloSync + k, &memory.syncSlots[slot][k]);
+        instance->connect(portTransport, static_cast<void*>(transport.sequence()));
     }
     void setKnob(int32_t k, float v) { knobs[k] = v; }
+    void setSync(int32_t k, float v) { syncs[k] = v; }
+    TransportBuffer& transportBuffer() { return transport; }
     void toggleActive() {
         if (instance->active())
             instance->deactivate();
@@ -117,12 +124,17 @@ private:
     int audioBuffer[4] = {0, 1, 2, 3};
     int knobSlot = 0;
     float knobs[kKnobs];
+    float syncs[kSyncs] = {};
+    HostUridMap uris;
+    TransportBuffer transport;
     uint32_t noiseState = 1;
 };
 
 void ScriptHost::run(uint32_t frames) {
     if (!instance->active()) instance->activate();
     std::memcpy(memory.knobSlots[knobSlot], knobs, sizeof knobs);
+    std::memcpy(memory.syncSlots[knobSlot], syncs, sizeof syncs);
+    const std::vector<uint8_t> transportBefore = transport.snapshot();
     float& rateCode = memory.rateSlots[knobSlot % 2];
     rateCode = guardValue();
     // The block and the guard zone behind it, in every buffer.
@@ -155,8 +167,13 @@ void ScriptHost::run(uint32_t frames) {
             }
     }
     if (!bad.empty()) return;
-    if (std::memcmp(memory.knobSlots[knobSlot], knobs, sizeof knobs) != 0) {
+    if (std::memcmp(memory.knobSlots[knobSlot], knobs, sizeof knobs) != 0 ||
+        std::memcmp(memory.syncSlots[knobSlot], syncs, sizeof syncs) != 0) {
         bad = "run(" + std::to_string(frames) + ") wrote into a control input port";
+        return;
+    }
+    if (transport.snapshot() != transportBefore) {
+        bad = "run(" + std::to_string(frames) + ") wrote into the transport input port";
         return;
     }
     if (bitsOf(rateCode) != bitsOf(expectedRateCode(rate))) {
@@ -196,6 +213,60 @@ void ScriptHost::run(uint32_t frames) {
     }
 }
 
+// What the transport port holds for the runs from here on: nothing,
+// positions as Ardour sends them (fields left out or mistyped, nonsense
+// numbers, at frames inside and beyond the block), an atom of any type, or
+// bytes of no meaning under a stated size of any length the buffer holds.
+void fillTransport(TransportBuffer& transport, Reader& in) {
+    HostUridMap& uris = transport.uris();
+    switch (in.byte() % 4) {
+    case 0:
+        transport.clear();
+        break;
+    case 1: {
+        transport.clear();
+        const int n = in.byte() % 4 + 1;
+        for (int i = 0; i < n; ++i) {
+            PositionFields f;
+            const uint8_t flags = in.byte();
+            f.withSpeed = !(flags & 1);
+            f.withBar = !(flags & 2);
+            f.withBarBeat = !(flags & 4);
+            f.withBeat = flags & 8;
+            f.withBeatUnit = !(flags & 16);
+            f.withTempo = !(flags & 32);
+            f.mistyped = flags & 64;
+            f.rolling = !(flags & 128);
+            f.quarters = double(in.real()) * 64.0;
+            f.bpm = in.byte() % 2 ? in.real() * 300.0f : float(in.byte() % 4) * 40.0f + 60.0f;
+            const int64_t frame = in.byte() % 2 ? int64_t(in.word()) - 1000 : in.byte() * 16;
+            if (!transport.addPosition(frame, f)) break;
+        }
+        break;
+    }
+    case 2: {
+        transport.clear();
+        static const char* const types[] = {"urn:nobody:knows", LV2_ATOM__Object, LV2_ATOM__Long,
+                                            "http://lv2plug.in/ns/ext/time#Position",
+                                            LV2_ATOM__Blank, LV2_ATOM__Float};
+        uint8_t body[64];
+        const uint32_t size = in.byte() % 65;
+        for (uint32_t i = 0; i < size && i < sizeof body; ++i) body[i] = in.byte();
+        transport.addAtom(in.byte() * 8, uris.map(types[in.byte() % 6]), body, size);
+        break;
+    }
+    case 3: {
+        uint8_t bytes[512];
+        const uint32_t count = in.byte() * 2u;
+        for (uint32_t i = 0; i < count; ++i) bytes[i] = in.byte();
+        const uint32_t stated = in.word() % (TransportBuffer::kCapacity + 64);
+        const uint32_t unit = in.byte() % 2 ? uris.map(LV2_ATOM__frameTime) : in.word();
+        transport.fillRaw(bytes, count, stated, unit);
+        break;
+    }
+    }
+}
+
 }  // namespace
 
 Lv2ScriptOutcome runLv2Script(const LV2_Descriptor* descriptor, const std::string& bundlePath,
@@ -209,7 +280,7 @@ Lv2ScriptOutcome runLv2Script(const LV2_Descriptor* descriptor, const std::strin
     static const int layouts[4][4] = {{0, 1, 2, 3}, {0, 1, 0, 1}, {0, 0, 0, 0}, {0, 1, 1, 0}};
     while (in.more() && outcome.violation.empty() && static_cast<size_t>(outcome.calls) < kMaxCalls) {
         ++outcome.calls;
-        switch (in.byte() % 8) {
+        switch (in.byte() % 10) {
         case 0:
             host.setKnob(in.byte() % kKnobs, in.real());
             break;
@@ -241,6 +312,13 @@ Lv2ScriptOutcome runLv2Script(const LV2_Descriptor* descriptor, const std::strin
             for (int i = 0; i < n && outcome.violation.empty(); ++i) host.run(in.byte() % 65);
             break;
         }
+        case 8:
+            // Any float: the port is an enumeration, but hosts write what they like.
+            host.setSync(in.byte() % kSyncs, in.byte() % 2 ? in.real() : float(in.byte() % 20));
+            break;
+        case 9:
+            fillTransport(host.transportBuffer(), in);
+            break;
         }
     }
     return outcome;

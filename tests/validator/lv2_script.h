@@ -2,7 +2,9 @@
 // instantiate at a chosen rate from 1 Hz to 1 MHz, connect any audio port
 // to any of the host's buffers (separate, in place, several ports on one),
 // move the control ports to other memory, activate and deactivate, write
-// any float into a knob port, run blocks of any size from 0 frames on. The
+// any float into a knob or sync port, fill the transport port (lv2_transport.h)
+// with positions, malformed atoms or garbage, run blocks of any size from 0
+// frames on. The
 // host side keeps LV2's rules (every port connected before the first run,
 // run only while active, activate never twice in a row, cleanup after
 // deactivate); the plug-in's side is what gets fuzzed. The LV2 fuzzer
@@ -12,7 +14,7 @@
 // Besides what a sanitizer catches, a script stops at the first broken host
 // expectation: instantiate refusing a rate in range, a write past the block
 // or into a buffer only an input is connected to, a write into a control
-// input, a wrong rate code after a run, or faulty output (NaN, infinity,
+// input or the transport input, a wrong rate code after a run, or faulty output (NaN, infinity,
 // subnormal, louder than its input) while every knob is inside 0..1.
 #pragma once
 

@@ -65,7 +65,7 @@ TEST(Vst3Programs, EachProgramSetsTheKnobsAtItsOffsetAndTellsTheHost) {
         }
         // The state carries the program and its values.
         std::vector<uint8_t> state = instance->componentState();
-        ASSERT_EQ(state.size(), 36u);
+        ASSERT_EQ(state.size(), 44u);
         EXPECT_EQ(state[28], k);
         EXPECT_EQ(handler.calls, 0);
         instance->controller->setComponentHandler(nullptr);

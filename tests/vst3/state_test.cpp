@@ -43,10 +43,10 @@ TEST(Vst3State, RoundTripsThroughStreamsOfAnyChunkAndSoundsTheSame) {
     Loaded a = load();
     ASSERT_TRUE(a.instance && a.instance->start(48000.0, 256));
     setThroughProcess(*a.instance, {{kProgram, 4 / 9.0}, {2, 0.125}});
-    for (int32_t chunk : {1, 5, 36, 4096}) {
+    for (int32_t chunk : {1, 5, 44, 4096}) {
         MemoryStream saved({}, chunk);
         ASSERT_EQ(a.instance->component->getState(&saved), kResultOk);
-        EXPECT_EQ(saved.bytes.size(), 36u);
+        EXPECT_EQ(saved.bytes.size(), 44u);
         Loaded b = load();
         ASSERT_TRUE(b.instance);
         saved.position = 0;
@@ -82,9 +82,11 @@ std::vector<uint8_t> validRecord() {
 }
 
 std::vector<uint8_t> withChecksum(std::vector<uint8_t> bytes) {
+    // FNV-1a over all but the last four bytes, which hold it.
+    const size_t sum = bytes.size() - 4;
     uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < 32; ++i) hash = (hash ^ bytes[i]) * 16777619u;
-    for (int i = 0; i < 4; ++i) bytes[32 + i] = uint8_t(hash >> (8 * i));
+    for (size_t i = 0; i < sum; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+    for (int i = 0; i < 4; ++i) bytes[sum + i] = uint8_t(hash >> (8 * i));
     return bytes;
 }
 
@@ -95,10 +97,11 @@ struct Refusal {
 
 const Refusal kRefusals[] = {
     {"empty", [](std::vector<uint8_t>) { return std::vector<uint8_t>{}; }},
-    {"short", [](std::vector<uint8_t> b) { b.resize(35); return b; }},
+    {"short", [](std::vector<uint8_t> b) { b.resize(43); return b; }},
     {"corrupt", [](std::vector<uint8_t> b) { b[10] ^= 0x40; return b; }},
     {"foreign mark", [](std::vector<uint8_t> b) { b[0] = 'X'; return withChecksum(b); }},
-    {"later version", [](std::vector<uint8_t> b) { b[4] = 2; return withChecksum(b); }},
+    {"later version", [](std::vector<uint8_t> b) { b[4] = 3; return withChecksum(b); }},
+    {"a sync past the list", [](std::vector<uint8_t> b) { b[32] = 17; return withChecksum(b); }},
     {"value past 1", [](std::vector<uint8_t> b) {
          float two = 2.0f;
          std::memcpy(&b[8], &two, 4);
@@ -115,7 +118,7 @@ const Refusal kRefusals[] = {
 
 TEST(Vst3State, EveryStreamThatIsNotOneValidRecordIsRefusedAndChangesNothing) {
     const std::vector<uint8_t> valid = validRecord();
-    ASSERT_EQ(valid.size(), 36u);
+    ASSERT_EQ(valid.size(), 44u);
     for (const Refusal& r : kRefusals) {
         Loaded l = load();
         ASSERT_TRUE(l.instance);

@@ -67,7 +67,7 @@ void invalidRequests(ClapContext& context, Result& result, int64_t& calls) {
     result.expect(!ports->get(p, 0, true, nullptr), "audio port info into null");
     clap_param_info_t info;
     double value = 0.0;
-    for (uint32_t index : {5u, 6u, 255u, UINT32_MAX}) {
+    for (uint32_t index : {7u, 8u, 255u, UINT32_MAX}) {
         calls += 2;
         result.expect(!params->get_info(p, index, &info), "parameter info " + std::to_string(index));
         result.expect(!params->get_value(p, index, &value), "parameter value of id " + std::to_string(index));
@@ -77,8 +77,10 @@ void invalidRequests(ClapContext& context, Result& result, int64_t& calls) {
 
     // Texts into buffers of every size up to a canary: never a byte past
     // the capacity, always terminated inside it.
-    const double values[] = {0.0, 0.5, 1.0, 0.634999, -3.0, 1e300, std::nan(""), INFINITY};
-    for (clap_id id : {0u, 1u, 2u, 3u, 4u, 5u, CLAP_INVALID_ID})
+    const double values[] = {0.0, 0.5, 1.0, 0.634999, -3.0, 1e300, std::nan(""), INFINITY, 12.0, 16.4, 16.5};
+    // A sync's text exists for each entry 0..16 and the values that round to one.
+    auto isEntry = [](double v) { return v >= -0.5 && v < 16.5; };
+    for (clap_id id : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, CLAP_INVALID_ID})
         for (double v : values)
             for (uint32_t capacity = 0; capacity <= 24; ++capacity) {
                 GuardedBlock block;
@@ -91,17 +93,32 @@ void invalidRequests(ClapContext& context, Result& result, int64_t& calls) {
                                                                  std::to_string(last)))
                     continue;
                 if (ok) result.expect(block.terminatedWithin(int32_t(capacity)), "an unterminated text");
-                if (ok) result.expect(id < 5 && std::isfinite(v), "a text for an id or value that is none");
+                if (ok)
+                    result.expect((id < 5 && std::isfinite(v)) || ((id == 5 || id == 6) && isEntry(v)),
+                                  "a text for an id or value that is none");
             }
     const char* texts[] = {"", " ", "%", "Hz", "--1", "1e999", "nan", "0x1p3", "5 %%", "\xff\xfe",
-                           "99999999999999999999999999999999", "1,5", "50 % x"};
-    for (clap_id id : {0u, 1u, 4u, 9u})
+                           "99999999999999999999999999999999", "1,5", "50 % x", "17", "1/3", "1/8 TT",
+                           "Free", "1/8 T", "16", "1/4."};
+    for (clap_id id : {0u, 1u, 4u, 5u, 6u, 9u})
         for (const char* t : texts) {
             double v = 42.0;
             ++calls;
-            if (params->text_to_value(p, id, t, &v))
-                result.expect(id < 5 && v >= 0.0 && v <= 1.0,
-                              std::string("text_to_value('") + t + "') answered " + std::to_string(v));
+            if (!params->text_to_value(p, id, t, &v)) continue;
+            const bool sync = id == 5 || id == 6;
+            result.expect(sync ? v >= 0.0 && v <= 16.0 && v == std::floor(v) : id < 5 && v >= 0.0 && v <= 1.0,
+                          std::string("text_to_value('") + t + "') answered " + std::to_string(v));
+        }
+    // Each sync entry's text reads back to the entry.
+    for (clap_id id : {5u, 6u})
+        for (int entry = 0; entry <= 16; ++entry) {
+            char text[32] = {};
+            double back = -1.0;
+            calls += 2;
+            result.expect(params->value_to_text(p, id, entry, text, sizeof text) &&
+                              params->text_to_value(p, id, text, &back) && back == entry,
+                          "sync " + std::to_string(id) + " entry " + std::to_string(entry) +
+                              " does not read back from '" + text + "'");
         }
     result.expect(!params->text_to_value(p, 0, nullptr, &value) && !params->text_to_value(p, 0, "1", nullptr),
                   "text_to_value with null");

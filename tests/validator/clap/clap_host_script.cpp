@@ -56,7 +56,20 @@ void addEvent(EventList& events, Reader& r, uint32_t frames) {
     e.key = -1;
     e.value = r.real();
     size_t size = sizeof e;
-    switch (kind % 8) {
+    if (kind % 9 == 8) {
+        // The host's transport inside the block: every combination of flags,
+        // any position and tempo.
+        clap_event_transport_t t{};
+        t.header = {sizeof t, time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
+        t.flags = r.byte();
+        t.song_pos_beats = int64_t(int32_t(r.word())) * (r.byte() % 4 == 0 ? 65536 : 1024);
+        t.tempo = r.byte() & 1 ? r.real() : 60.0 + r.byte();
+        t.tsig_num = 4;
+        t.tsig_denom = 4;
+        events.raw(&t, sizeof t);
+        return;
+    }
+    switch (kind % 9) {
     case 0: case 1: case 2: case 3: break;
     case 4: e.header.type = CLAP_EVENT_PARAM_MOD; break;
     case 5:
@@ -103,9 +116,10 @@ private:
     }
 
     void checkValues(const char* after) {
-        for (clap_id id = 0; id < 5; ++id) {
+        for (clap_id id = 0; id < 7; ++id) {
             double v = instance->value(id);
-            if (!(v >= 0.0 && v <= 1.0)) {
+            const bool good = id < 5 ? v >= 0.0 && v <= 1.0 : v >= 0.0 && v <= 16.0 && v == std::floor(v);
+            if (!good) {
                 char text[120];
                 std::snprintf(text, sizeof text, "after %s parameter %u reads %.17g", after, id, v);
                 fail(text);
@@ -127,12 +141,26 @@ private:
         if (inPlace)
             for (int c = 0; c < 2; ++c)
                 for (uint32_t i = frames; i < frames + StereoBuffer::kGuard; ++i) io.channel(c)[i] = guardValue();
-        if (how & 2) {
-            // No input port: the output is the effect on silence.
+        // The transport at the block's start, now and then: any flags, any
+        // position and tempo, the header left zero as a shared record's is.
+        clap_event_transport_t transport{};
+        const bool withTransport = how & 4;
+        if (withTransport) {
+            transport.flags = r.byte();
+            transport.song_pos_beats = int64_t(int32_t(r.word())) * 256;
+            transport.tempo = r.byte() & 1 ? r.real() : 90.0 + r.byte();
+        }
+        if (how & 2 || withTransport) {
+            // No input port (how & 2): the output is the effect on silence.
+            const bool silent = how & 2;
             clap_audio_buffer_t output{target.channels(), nullptr, 2, 0, 0};
-            clap_process_t b{-1, frames, nullptr, nullptr, &output, 0, 1, events.list(), sent.list()};
+            clap_audio_buffer_t input{io.channels(), nullptr, 2, 0, 0};
+            clap_process_t b{-1,           frames,        withTransport ? &transport : nullptr,
+                             silent ? nullptr : &input, &output, silent ? 0u : 1u, 1,
+                             events.list(), sent.list()};
             instance->plugin()->process(instance->plugin(), &b);
-            for (uint32_t i = 0; i < frames; ++i) copy.channel(0)[i] = copy.channel(1)[i] = 0.0f;
+            if (silent)
+                for (uint32_t i = 0; i < frames; ++i) copy.channel(0)[i] = copy.channel(1)[i] = 0.0f;
         } else {
             instance->process(io.channels(), target.channels(), frames, events.list(), sent.list());
         }
@@ -155,7 +183,9 @@ private:
         if (ok && !buffer.terminatedWithin(int32_t(capacity))) fail("value_to_text left its text unterminated");
         std::string typed = r.text();
         double back = -1.0;
-        if (instance->params()->text_to_value(instance->plugin(), r.id(), typed.c_str(), &back) && !(back >= 0.0 && back <= 1.0))
+        const clap_id to = r.id();
+        const double top = to == 5 || to == 6 ? 16.0 : 1.0;
+        if (instance->params()->text_to_value(instance->plugin(), to, typed.c_str(), &back) && !(back >= 0.0 && back <= top))
             fail("text_to_value('" + typed + "') answered " + std::to_string(back));
         ++outcome.calls;
     }

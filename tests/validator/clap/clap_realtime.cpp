@@ -34,6 +34,11 @@ void wildEvents(EventList& events, std::mt19937& rng, uint32_t frames) {
     }
     events.gesture(0, 1, true);
     events.gesture(frames, 1, false);
+    // Both oscillators synced, and the transport moving inside the block.
+    events.paramValue(0, 5, double(rng() % 17));
+    events.paramValue(0, 6, double(rng() % 17));
+    events.transport(claptest::transportAt(double(rng() % 1000) / 7.0, 60.0 + rng() % 200,
+                                           uint32_t(rng() % 256), frames / 2));
 }
 
 }  // namespace
@@ -63,8 +68,12 @@ void checkClapRealtime(ClapContext& context, Result& result) {
                 io.noise(rng, int32_t(frames));
                 probe.clear();
                 probe.begin();
+                const clap_event_transport_t transport =
+                    claptest::transportAt(round * 3.25, 120.0 + round, CLAP_TRANSPORT_IS_PLAYING |
+                                                                          CLAP_TRANSPORT_HAS_TEMPO |
+                                                                          CLAP_TRANSPORT_HAS_BEATS_TIMELINE);
                 in->process(io.channels(), round < 2 ? io.channels() : out.channels(), frames, events.list(),
-                            sent.list());
+                            sent.list(), round % 2 ? &transport : nullptr);
                 in->params()->flush(in->plugin(), events.list(), sent.list());
                 probe.end();
                 calls += 2;

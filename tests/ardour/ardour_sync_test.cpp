@@ -1,0 +1,235 @@
+// The LV2 edition's Tremolo Sync in a real Ardour 7, headless: a session at
+// 120 BPM in 4/4, the tremolo at full depth synced to 1/4 on a steady
+// input, exported. The pulse's lowest points fall on the song's beats,
+// every 24,000 frames at 48 kHz; an export from bar 3 is the export from
+// bar 1 over the bars both cover, to the bit; a tempo change to 90 BPM at
+// bar 3 in the session's tempo map moves the pulse with it. Ardour's own
+// view of the two new parameters is printed for the record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/ardour/ArdourChecks.h"
+#include "tests/ardour/Editions.h"
+
+#ifdef PULSEWANE_HAS_LV2
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int64_t kBar = 4 * 24000;  // 4/4 at 120 BPM
+constexpr int64_t kFrames = 7 * kBar;
+constexpr float kQuarterSync = 8.0f;  // the entry of 1/4
+
+// A steady input: 0.5 on the left (the gain itself, sample by sample) and
+// a 1 kHz tone of the same amplitude on the right.
+Audio steadyInput() {
+    Audio input;
+    input.sampleRate = kRate;
+    input.channels.assign(2, std::vector<float>(kFrames));
+    for (int64_t i = 0; i < kFrames; ++i) {
+        input.channels[0][i] = 0.5f;
+        input.channels[1][i] = float(0.5 * std::sin(2.0 * M_PI * 1000.0 * double(i) / kRate));
+    }
+    return input;
+}
+
+ArdourJob syncedJob() {
+    ArdourJob job;
+    job.edition = &lv2Edition();
+    job.input = steadyInput();
+    // Tremolo depth 1, panner depth 0, mix 1, Tremolo Sync 1/4 (control
+    // input 5: the rate code is an output, which Ardour does not count).
+    job.settings = {{0, 1.0f}, {2, 0.0f}, {4, 1.0f}, {5, kQuarterSync}};
+    return job;
+}
+
+// The frame of the lowest point of the left channel in [from, to).
+int64_t lowestIn(const Audio& audio, int64_t from, int64_t to) {
+    const std::vector<float>& left = audio.channels[0];
+    int64_t best = from;
+    for (int64_t i = from; i < to && i < int64_t(left.size()); ++i)
+        if (std::fabs(left[i]) < std::fabs(left[best])) best = i;
+    return best;
+}
+
+// The frame of the quietest millisecond of the tone (right channel) in
+// [from, to), by its peak: the envelope as an ear follows it.
+int64_t quietestToneIn(const Audio& audio, int64_t from, int64_t to) {
+    const std::vector<float>& right = audio.channels[1];
+    int64_t best = from;
+    float bestPeak = INFINITY;
+    for (int64_t start = from; start + 48 <= to && start + 48 <= int64_t(right.size()); start += 48) {
+        float peak = 0.0f;
+        for (int64_t i = start; i < start + 48; ++i) peak = std::max(peak, std::fabs(right[i]));
+        if (peak < bestPeak) bestPeak = peak, best = start;
+    }
+    return best;
+}
+
+// The lowest points between the beats given (each searched half a beat's
+// distance either side of its beat) as offsets from their beats.
+std::vector<int64_t> offsetsFromBeats(const Audio& audio, const std::vector<int64_t>& beats) {
+    std::vector<int64_t> offsets;
+    for (size_t k = 0; k < beats.size(); ++k) {
+        const int64_t before = k > 0 ? (beats[k] - beats[k - 1]) / 2 : 0;
+        const int64_t after = k + 1 < beats.size() ? (beats[k + 1] - beats[k]) / 2 : 12000;
+        offsets.push_back(lowestIn(audio, beats[k] - before, beats[k] + after) - beats[k]);
+    }
+    return offsets;
+}
+
+void printLowest(const char* what, const Audio& audio, const std::vector<int64_t>& beats,
+                 int64_t exportStart) {
+    std::cout << what << ": lowest points at frames";
+    for (size_t k = 0; k < beats.size(); ++k) {
+        const int64_t before = k > 0 ? (beats[k] - beats[k - 1]) / 2 : 0;
+        const int64_t after = k + 1 < beats.size() ? (beats[k + 1] - beats[k]) / 2 : 12000;
+        const int64_t at = lowestIn(audio, beats[k] - before, beats[k] + after);
+        std::cout << " " << at + exportStart << " (" << audio.channels[0][at] << ")";
+    }
+    std::cout << "\n" << what << ": the tone's quietest millisecond starts at frames";
+    for (size_t k = 1; k < beats.size(); ++k)
+        std::cout << " " << quietestToneIn(audio, beats[k] - 12000, beats[k] + 12000) + exportStart;
+    std::cout << "\n";
+}
+
+std::vector<int64_t> beatsEvery(int64_t first, int64_t step, int64_t end) {
+    std::vector<int64_t> beats;
+    for (int64_t b = first; b < end; b += step) beats.push_back(b);
+    return beats;
+}
+
+class ArdourSync : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ArdourHome home;
+        ArdourJob job = syncedJob();
+        job.inspectScript = "sync_parameters.lua";
+        fromBar1 = new ArdourResult(renderInArdour(home, job));
+        logRun(*fromBar1);
+        std::cout << "Ardour's view of the control inputs:\n";
+        for (const std::string& line : fromBar1->scriptReport) std::cout << "  " << line << "\n";
+    }
+    static void TearDownTestSuite() {
+        delete fromBar1;
+        fromBar1 = nullptr;
+    }
+    static ArdourResult* fromBar1;
+};
+
+ArdourResult* ArdourSync::fromBar1 = nullptr;
+
+// Ardour's view: both syncs as integer enumerations 0..16, after the five
+// knobs (Ardour counts the rate-code output among the parameters, so they
+// are its parameters 6 and 7). Its Lua binding of the scale points answers
+// only a part of them, a different part now and then: each it does answer
+// must be ours.
+TEST_F(ArdourSync, ArdourListsBothSyncsAsIntegerListsOfTheNoteValues) {
+    const char* labels[17] = {"Free",  "4/1",   "2/1",    "1/1",  "1/2 D",  "1/2",
+                              "1/2 T", "1/4 D", "1/4",    "1/4 T", "1/8 D", "1/8",
+                              "1/8 T", "1/16 D", "1/16", "1/16 T", "1/32"};
+    const std::pair<const char*, const char*> expected[2] = {{"6|Tremolo Sync|0|16|true|true|", "Tremolo Sync"},
+                                                             {"7|Panner Sync|0|16|true|true|", "Panner Sync"}};
+    std::vector<std::string> syncs;
+    for (const std::string& line : fromBar1->scriptReport)
+        if (line.find("Sync|") != std::string::npos) syncs.push_back(line);
+    ASSERT_EQ(syncs.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        const std::string head = expected[k].first;
+        ASSERT_EQ(syncs[k].substr(0, head.size()), head) << syncs[k];
+        std::string points = syncs[k].substr(head.size());
+        size_t listed = 0;
+        for (size_t at = 0; at < points.size();) {
+            size_t comma = points.find(',', at);
+            if (comma == std::string::npos) comma = points.size();
+            const std::string point = points.substr(at, comma - at);
+            const size_t eq = point.rfind('=');
+            ASSERT_NE(eq, std::string::npos) << point;
+            const int value = std::stoi(point.substr(eq + 1));
+            ASSERT_TRUE(value >= 0 && value <= 16) << point;
+            EXPECT_EQ(point.substr(0, eq), labels[value]) << expected[k].second;
+            ++listed;
+            at = comma + 1;
+        }
+        EXPECT_GE(listed, 8u) << syncs[k];
+    }
+}
+
+TEST_F(ArdourSync, TheLowestPointsFallOnTheBeatsEvery24000Frames) {
+    const Audio& audio = fromBar1->exported;
+    ASSERT_EQ(audio.frames(), size_t(kFrames));
+    const std::vector<int64_t> beats = beatsEvery(0, 24000, kFrames);
+    printLowest("120 BPM from bar 1", audio, beats, 0);
+    // The table's first entry (silence) spans the beat's frame and the next.
+    for (size_t k = 0; k < beats.size(); ++k) {
+        const int64_t offset = offsetsFromBeats(audio, beats)[k];
+        EXPECT_TRUE(offset == 0 || offset == 1) << "beat " << k << " lowest at " << beats[k] + offset;
+        EXPECT_LE(std::fabs(audio.channels[0][beats[k]]), kExportTolerance) << "beat " << k;
+    }
+    // Half way between beats, the whole input.
+    EXPECT_NEAR(audio.channels[0][12000 + 3 * 24000], 0.5f, kExportTolerance);
+}
+
+TEST_F(ArdourSync, AnExportFromBar3IsTheExportFromBar1OverTheSharedBarsToTheBit) {
+    ArdourHome home;
+    ArdourJob job = syncedJob();
+    job.rangeStart = 2 * kBar;  // bar 3
+    ArdourResult fromBar3 = renderInArdour(home, job);
+    logRun(fromBar3);
+    const Audio& whole = fromBar1->exported;
+    const Audio& later = fromBar3.exported;
+    ASSERT_EQ(later.frames(), size_t(kFrames - 2 * kBar));
+    printLowest("120 BPM from bar 3", later, beatsEvery(0, 24000, int64_t(later.frames())), 2 * kBar);
+    for (int c = 0; c < 2; ++c) {
+        size_t differ = 0;
+        for (size_t i = 0; i < later.frames(); ++i)
+            if (std::memcmp(&later.channels[c][i], &whole.channels[c][i + 2 * kBar], 4) != 0) ++differ;
+        EXPECT_EQ(differ, 0u) << "channel " << c << ": frames that differ from the export from bar 1";
+    }
+}
+
+TEST_F(ArdourSync, ATempoChangeTo90AtBar3MovesThePulse) {
+    ArdourHome home;
+    ArdourJob job = syncedJob();
+    job.tempoChangeBar = 3;
+    job.tempoChangeBpm = 90.0;
+    ArdourResult result = renderInArdour(home, job);
+    logRun(result);
+    const Audio& audio = result.exported;
+    ASSERT_EQ(audio.frames(), size_t(kFrames));
+    // 24,000 frames a beat before bar 3, 32,000 from there on.
+    std::vector<int64_t> beats = beatsEvery(0, 24000, 2 * kBar);
+    for (int64_t b : beatsEvery(2 * kBar, 32000, kFrames)) beats.push_back(b);
+    printLowest("120 then 90 BPM", audio, beats, 0);
+    // Ardour 7.3 sends no position at the tempo change inside its cycle;
+    // the next cycle's, rounded to its ticks (1/1920 beat, 16.7 frames at
+    // 90 BPM), places the pulse from there on: every beat after the change
+    // is off by the same few frames, at most half a tick.
+    const std::vector<int64_t> offsets = offsetsFromBeats(audio, beats);
+    const size_t change = size_t(2 * kBar / 24000);
+    for (size_t k = 0; k < beats.size(); ++k) {
+        if (k <= change) {
+            EXPECT_TRUE(offsets[k] == 0 || offsets[k] == 1)
+                << "beat at " << beats[k] << ": lowest at " << beats[k] + offsets[k];
+        } else {
+            EXPECT_LE(std::abs(offsets[k]), 9) << "beat at " << beats[k] << ": lowest at " << beats[k] + offsets[k];
+            EXPECT_LE(std::abs(offsets[k] - offsets[change + 1]), 1)
+                << "beat at " << beats[k] << ": lowest at " << beats[k] + offsets[k];
+        }
+    }
+    std::cout << "after the change the lowest points lie " << offsets[change + 1]
+              << " frames from the beats at 90 BPM\n";
+    // Before the change, the export at 120 BPM throughout, to the bit.
+    EXPECT_EQ(std::memcmp(audio.channels[0].data(), fromBar1->exported.channels[0].data(),
+                          2 * kBar * sizeof(float)),
+              0);
+}
+
+}  // namespace
+
+#endif
