@@ -4,8 +4,9 @@
 // offsets and a transport of any flags and values, separate buffers, in
 // place or without input, the controller's values, programs, texts and
 // conversions, state saved and loaded (from the script's own bytes too,
-// through streams of any stride), arrangements, unit queries, a view that is never attached, a new instance. The fuzzer
-// generates such strings; the validator replays the corpus it found.
+// through streams of any stride), arrangements, unit queries, a view that
+// is never attached, a new instance. The fuzzer generates such strings; the
+// validator replays the corpus it found.
 //
 // Besides what a sanitizer catches, a script stops at the first broken host
 // expectation: output written past the block or faulty (every value the
