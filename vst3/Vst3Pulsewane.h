@@ -27,10 +27,14 @@
 // final overrides lead to differently named functions here.
 //
 // Programs: the selector's setParamNormalized (Ardour's preset menu) and a
-// point on it set the five knobs, and the block's output parameter changes
-// tell the host their new values at the point's offset (Ardour reads the
-// last point into its controls), except a knob the host itself set later
-// in the block. No restartComponent from inside setParamNormalized: it
+// point on it set the five knobs and both syncs Free, and the block's
+// output parameter changes tell the host their new values at the point's
+// offset (Ardour reads the last point into its controls), except one the
+// host itself set later in the block.
+//
+// Tempo sync: each block's ProcessContext, where there is one, is a report
+// to the follower at the block's first frame; the song position then runs
+// on through the block's cuts and blocks without a context. No restartComponent from inside setParamNormalized: it
 // deadlocks Ardour 7.3.
 //
 // The rate: the oscillators run with the factor nearest 44100 / rate for the
