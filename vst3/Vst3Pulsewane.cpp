@@ -8,7 +8,9 @@
 #include <new>
 
 #include "core/factory_bank.h"
+#include "core/note_values.h"
 #include "core/rate.h"
+#include "core/sync_parameters.h"
 #include "vst3/Vst3Strings.h"
 #include "vst3/Vst3View.h"
 
@@ -19,13 +21,26 @@ namespace {
 constexpr auto relaxed = std::memory_order_relaxed;
 
 // More queues than this in one block are a host's mistake: the extra ones
-// are passed by. We have six parameters.
+// are passed by. We have eight parameters.
 constexpr int32_t kMostQueues = 16;
 
 // A stereo bus the processing can use: two channels of single precision.
 bool usableStereo(const AudioBusBuffers* buses, int32_t count) {
     return buses && count >= 1 && buses[0].numChannels >= 2 && buses[0].channelBuffers32 &&
            buses[0].channelBuffers32[0] && buses[0].channelBuffers32[1];
+}
+
+// What a host's context says, for the follower. The position is
+// projectTimeMusic alone: Ardour's barPositionMusic is the bar's number,
+// not its start.
+HostTransport reportOf(const ProcessContext& context) {
+    HostTransport report;
+    report.rolling = (context.state & ProcessContext::kPlaying) != 0;
+    report.hasPosition = (context.state & ProcessContext::kProjectTimeMusicValid) != 0;
+    report.quarters = context.projectTimeMusic;
+    report.hasTempo = (context.state & ProcessContext::kTempoValid) != 0;
+    report.tempo = context.tempo;
+    return report;
 }
 
 bool isStereoAudioBus(int32_t type, int32_t dir, int32_t index) {
@@ -165,6 +180,8 @@ tresult Vst3Pulsewane::setupProcessing(ProcessSetup& setup) {
     sampleRate.store(rate, relaxed);
     setupRateCode.store(rateCodeForSampleRate(rate), relaxed);
     maxBlock.store(setup.maxSamplesPerBlock, relaxed);
+    // Not processing now: the follower is the processing's alone.
+    follower.setSampleRate(rate);
     return kResultOk;
 }
 
@@ -175,9 +192,10 @@ tresult Vst3Pulsewane::setProcessing(TBool state) {
 
 void Vst3Pulsewane::run(const float* inL, const float* inR, float* outL, float* outR, int32_t from,
                         int32_t to) {
-    if (to > from)
-        tremoloPanner.process(inL + from, inR + from, outL + from, outR + from, to - from,
-                              rateFactor.load(relaxed));
+    if (to <= from) return;
+    tremoloPanner.process(inL + from, inR + from, outL + from, outR + from, to - from,
+                          rateFactor.load(relaxed), follower.clock());
+    follower.advance(to - from);
 }
 
 void Vst3Pulsewane::applyPoint(ParamID id, double value, int32_t offset, int32_t told[]) {
@@ -191,19 +209,28 @@ void Vst3Pulsewane::applyPoint(ParamID id, double value, int32_t offset, int32_t
         hostChanged.fetch_or(1u << knob, std::memory_order_release);
         return;
     }
+    if (int32_t sync = syncOfParamId(id); sync >= 0) {
+        tremoloPanner.setSync(kSyncParameters[sync].stage, noteValueOfNormalized(value));
+        told[kVst3KnobCount + sync] = -1;
+        return;
+    }
     if (id != kProgramParamId) return;
     setProgram(programOfNormalized(value));
-    for (int32_t i = 0; i < kVst3KnobCount; ++i) told[i] = offset;
+    for (int32_t i = 0; i < kToldCount; ++i) told[i] = offset;
 }
 
 void Vst3Pulsewane::tellHost(const int32_t told[], IParameterChanges* out) {
     if (!out) return;
-    for (int32_t i = 0; i < kVst3KnobCount; ++i) {
+    for (int32_t i = 0; i < kToldCount; ++i) {
         if (told[i] < 0) continue;
         int32_t queueIndex = 0, pointIndex = 0;
-        const ParamID id = static_cast<ParamID>(i);
+        const bool knob = i < kVst3KnobCount;
+        const int32_t sync = i - kVst3KnobCount;
+        const ParamID id = knob ? static_cast<ParamID>(i) : kVst3SyncParamIds[sync];
+        const double value = knob ? double(tremoloPanner.value(i))
+                                  : normalizedOfNoteValue(tremoloPanner.sync(kSyncParameters[sync].stage));
         if (IParamValueQueue* queue = out->addParameterData(id, queueIndex))
-            queue->addPoint(told[i], tremoloPanner.value(i), pointIndex);
+            queue->addPoint(told[i], value, pointIndex);
     }
 }
 
@@ -217,6 +244,7 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
     float* outR = haveOutput ? data.outputs[0].channelBuffers32[1] : nullptr;
     const float* inL = outL;
     const float* inR = outR;
+    int32_t done = 0;
     if (audio) {
         data.outputs[0].silenceFlags = 0;
         if (haveInput) {
@@ -233,6 +261,17 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
     // point's offset. A point earlier than one before it is applied where
     // the processing stands; one at or past the block's end after the
     // block's last frame.
+    if (data.processContext) follower.take(reportOf(*data.processContext));
+    // Without audio the song still moves on.
+    auto runTo = [&](int32_t at) {
+        if (at <= done) return;
+        if (audio)
+            run(inL, inR, outL, outR, done, at);
+        else
+            follower.advance(at - done);
+        done = at;
+    };
+
     IParameterChanges* changes = data.inputParameterChanges;
     IParamValueQueue* queues[kMostQueues];
     int32_t pointCount[kMostQueues];
@@ -249,10 +288,10 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
         next[queueCount] = 0;
         ++queueCount;
     }
-    // The knobs a program point set, with its offset, for the host's
-    // controls; -1 for a knob the host set itself after the program.
-    int32_t told[kVst3KnobCount] = {-1, -1, -1, -1, -1};
-    int32_t done = 0;
+    // The knobs and syncs a program point set, with its offset, for the
+    // host's controls; -1 for one the host set itself after the program.
+    int32_t told[kToldCount];
+    std::fill(told, told + kToldCount, -1);
     for (;;) {
         int32_t best = -1;
         int32_t bestOffset = 0;
@@ -274,14 +313,11 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
             }
         }
         if (best < 0) break;
-        if (audio && bestOffset > done) {
-            run(inL, inR, outL, outR, done, bestOffset);
-            done = bestOffset;
-        }
+        runTo(bestOffset);
         applyPoint(queues[best]->getParameterId(), bestValue, bestOffset, told);
         ++next[best];
     }
-    if (audio && done < frames) run(inL, inR, outL, outR, done, frames);
+    runTo(frames);
     tellHost(told, data.outputParameterChanges);
     return frames == 0 || haveOutput ? kResultOk : kInvalidArgument;
 }
@@ -318,6 +354,8 @@ ParamValue Vst3Pulsewane::plainParamToNormalized(ParamID id, ParamValue plain) {
 ParamValue Vst3Pulsewane::getParamNormalized(ParamID id) {
     if (int32_t knob = knobOfParamId(id); knob >= 0) return tremoloPanner.value(knob);
     if (id == kProgramParamId) return normalizedOfProgram(currentProgram.load(relaxed));
+    if (int32_t sync = syncOfParamId(id); sync >= 0)
+        return normalizedOfNoteValue(tremoloPanner.sync(kSyncParameters[sync].stage));
     return 0.0;
 }
 
@@ -332,6 +370,10 @@ tresult Vst3Pulsewane::setParamNormalized(ParamID id, ParamValue value) {
         hostChanged.fetch_or(1u << knob, std::memory_order_release);
         return kResultOk;
     }
+    if (int32_t sync = syncOfParamId(id); sync >= 0) {
+        tremoloPanner.setSync(kSyncParameters[sync].stage, noteValueOfNormalized(value));
+        return kResultOk;
+    }
     if (id != kProgramParamId) return kInvalidArgument;
     setProgram(programOfNormalized(value));
     return kResultOk;
@@ -340,11 +382,15 @@ tresult Vst3Pulsewane::setParamNormalized(ParamID id, ParamValue value) {
 void Vst3Pulsewane::setProgram(int32_t program) {
     float values[kVst3KnobCount];
     for (int32_t i = 0; i < kVst3KnobCount; ++i) values[i] = kFactoryPrograms[program].value(i);
-    setAllValues(values, program);
+    // Every factory program runs free.
+    const int32_t syncs[kNumSyncParams] = {kNoteValueFree, kNoteValueFree};
+    setAllValues(values, syncs, program);
 }
 
-void Vst3Pulsewane::setAllValues(const float values[5], int32_t program) {
+void Vst3Pulsewane::setAllValues(const float values[5], const int32_t syncs[kNumSyncParams],
+                                 int32_t program) {
     for (int32_t i = 0; i < kVst3KnobCount; ++i) tremoloPanner.setValue(i, values[i]);
+    for (int32_t k = 0; k < kNumSyncParams; ++k) tremoloPanner.setSync(kSyncParameters[k].stage, syncs[k]);
     currentProgram.store(program, relaxed);
     hostChanged.fetch_or((1u << kVst3KnobCount) - 1, std::memory_order_release);
 }

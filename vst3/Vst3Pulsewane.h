@@ -27,10 +27,14 @@
 // final overrides lead to differently named functions here.
 //
 // Programs: the selector's setParamNormalized (Ardour's preset menu) and a
-// point on it set the five knobs, and the block's output parameter changes
-// tell the host their new values at the point's offset (Ardour reads the
-// last point into its controls), except a knob the host itself set later
-// in the block. No restartComponent from inside setParamNormalized: it
+// point on it set the five knobs and both syncs Free, and the block's
+// output parameter changes tell the host their new values at the point's
+// offset (Ardour reads the last point into its controls), except one the
+// host itself set later in the block.
+//
+// Tempo sync: each block's ProcessContext, where there is one, is a report
+// to the follower at the block's first frame; the song position then runs
+// on through the block's cuts and blocks without a context. No restartComponent from inside setParamNormalized: it
 // deadlocks Ardour 7.3.
 //
 // The rate: the oscillators run with the factor nearest 44100 / rate for the
@@ -41,6 +45,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/TransportFollower.h"
 #include "core/TremoloPanner.h"
 #include "vst3/format/controller.h"
 #include "vst3/format/processing.h"
@@ -105,8 +110,10 @@ public:
     uint32_t getTailSamples() override { return 0; }
 
     // ---- IProcessContextRequirements: the transport fields process reads
-    // (none until the oscillators follow the tempo).
-    uint32_t getProcessContextRequirements() override { return 0; }
+    // for the synced oscillators.
+    uint32_t getProcessContextRequirements() override {
+        return vst3::kNeedProjectTimeMusic | vst3::kNeedTempo | vst3::kNeedTransportState;
+    }
 
     // ---- IEditController
     vst3::tresult setComponentState(vst3::IBStream* state) override;
@@ -171,12 +178,18 @@ private:
     void run(const float* inL, const float* inR, float* outL, float* outR, int32_t from, int32_t to);
     TextRate textRate() const;
     void setProgram(int32_t program);
-    void setAllValues(const float values[5], int32_t program);
+    void setAllValues(const float values[5], const int32_t syncs[kNumSyncParams], int32_t program);
+    // The knobs' and the syncs' entries of process's list of values to
+    // hand back to the host.
+    static constexpr int32_t kToldCount = kVst3KnobCount + kNumSyncParams;
 
     std::atomic<uint32_t> references{1};
     std::atomic<int32_t> initializeCount{0};
 
     TremoloPanner tremoloPanner;
+    // The song position; the processing's alone (setupProcessing sets its
+    // rate while no one processes).
+    TransportFollower follower;
     std::atomic<int32_t> currentProgram{0};
     std::atomic<bool> active{false};
     std::atomic<bool> processing{false};

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/state_record.h"
+#include "core/sync_parameters.h"
 #include "vst3/Vst3Pulsewane.h"
 
 using namespace vst3;
@@ -33,6 +34,7 @@ tresult Vst3Pulsewane::getProcessorState(IBStream* stream) {
     StateRecord record{};
     for (int32_t i = 0; i < kVst3KnobCount; ++i) record.values[i] = tremoloPanner.value(i);
     record.program = program();
+    for (int32_t k = 0; k < kNumSyncParams; ++k) record.syncs[k] = tremoloPanner.sync(kSyncParameters[k].stage);
     const bool written = writeStateRecordTo(record, [stream](uint8_t* bytes, uint64_t size) -> int64_t {
         int32_t done = 0;
         if (stream->write(bytes, static_cast<int32_t>(size), &done) != kResultOk) return -1;
@@ -44,7 +46,7 @@ tresult Vst3Pulsewane::getProcessorState(IBStream* stream) {
 tresult Vst3Pulsewane::setProcessorState(IBStream* stream) {
     std::optional<StateRecord> record = readRecord(stream);
     if (!record) return kResultFalse;
-    setAllValues(record->values, record->program);
+    setAllValues(record->values, record->syncs, record->program);
     return kResultOk;
 }
 

@@ -268,7 +268,7 @@ void Vst3Instance::stop() {
 }
 
 tresult Vst3Instance::process(float** in, float** out, int32_t frames, IParameterChanges* changes,
-                              IParameterChanges* outChanges, int32_t mode) {
+                              IParameterChanges* outChanges, int32_t mode, ProcessContext* context) {
     AudioBusBuffers inBus{};
     inBus.numChannels = 2;
     inBus.channelBuffers32 = in;
@@ -285,6 +285,7 @@ tresult Vst3Instance::process(float** in, float** out, int32_t frames, IParamete
     data.outputs = out ? &outBus : nullptr;
     data.inputParameterChanges = changes;
     data.outputParameterChanges = outChanges;
+    data.processContext = context;
     return processor->process(data);
 }
 

@@ -152,7 +152,7 @@ public:
     // One block, separate or shared buffers; the answer of process.
     vst3::tresult process(float** in, float** out, int32_t frames, vst3::IParameterChanges* changes,
                           vst3::IParameterChanges* outChanges = nullptr,
-                          int32_t mode = vst3::kRealtime);
+                          int32_t mode = vst3::kRealtime, vst3::ProcessContext* context = nullptr);
 
     std::vector<uint8_t> componentState();
     std::string parameterText(vst3::ParamID id, double normalized);

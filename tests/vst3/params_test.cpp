@@ -38,7 +38,7 @@ TEST(Vst3Params, FiveKnobsUnderTheClapEditionsNamesAndAProgramList) {
     ASSERT_TRUE(clap);
 
     IEditController* c = l.instance->controller;
-    ASSERT_EQ(c->getParameterCount(), 6);
+    ASSERT_EQ(c->getParameterCount(), 8);
     for (int32_t i = 0; i < 5; ++i) {
         ParameterInfo info{};
         ASSERT_EQ(c->getParameterInfo(i, info), kResultOk);
@@ -59,7 +59,7 @@ TEST(Vst3Params, FiveKnobsUnderTheClapEditionsNamesAndAProgramList) {
     EXPECT_EQ(program.stepCount, 9);
     EXPECT_EQ(program.unitId, kRootUnitId);
     ParameterInfo none{};
-    EXPECT_NE(c->getParameterInfo(6, none), kResultOk);
+    EXPECT_NE(c->getParameterInfo(8, none), kResultOk);
     EXPECT_NE(c->getParameterInfo(-1, none), kResultOk);
 }
 

@@ -35,14 +35,14 @@ void setThroughProcess(Vst3Instance& instance, const std::vector<std::pair<Param
 
 std::vector<double> controllerValues(Vst3Instance& instance) {
     std::vector<double> v;
-    for (ParamID id : {0u, 1u, 2u, 3u, 4u, 10u}) v.push_back(instance.controller->getParamNormalized(id));
+    for (ParamID id : {0u, 1u, 2u, 3u, 4u, 10u, 11u, 12u}) v.push_back(instance.controller->getParamNormalized(id));
     return v;
 }
 
 TEST(Vst3State, RoundTripsThroughStreamsOfAnyChunkAndSoundsTheSame) {
     Loaded a = load();
     ASSERT_TRUE(a.instance && a.instance->start(48000.0, 256));
-    setThroughProcess(*a.instance, {{kProgram, 4 / 9.0}, {2, 0.125}});
+    setThroughProcess(*a.instance, {{kProgram, 4 / 9.0}, {2, 0.125}, {11, 5 / 16.0}, {12, 12 / 16.0}});
     for (int32_t chunk : {1, 5, 44, 4096}) {
         MemoryStream saved({}, chunk);
         ASSERT_EQ(a.instance->component->getState(&saved), kResultOk);
@@ -54,7 +54,7 @@ TEST(Vst3State, RoundTripsThroughStreamsOfAnyChunkAndSoundsTheSame) {
         saved.position = 0;
         ASSERT_EQ(b.instance->controller->setComponentState(&saved), kResultOk);
         EXPECT_EQ(b.instance->componentState(), a.instance->componentState());
-        std::vector<double> expected = {1.0, 0.054999f, 0.125, 0.75f, 0.68f, 4 / 9.0};
+        std::vector<double> expected = {1.0, 0.054999f, 0.125, 0.75f, 0.68f, 4 / 9.0, 5 / 16.0, 12 / 16.0};
         std::vector<double> got = controllerValues(*b.instance);
         for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-12) << i;
 
@@ -122,7 +122,7 @@ TEST(Vst3State, EveryStreamThatIsNotOneValidRecordIsRefusedAndChangesNothing) {
     for (const Refusal& r : kRefusals) {
         Loaded l = load();
         ASSERT_TRUE(l.instance);
-        setThroughProcess(*l.instance, {{kProgram, 7 / 9.0}});
+        setThroughProcess(*l.instance, {{kProgram, 7 / 9.0}, {12, 3 / 16.0}});
         l.instance->controller->setParamNormalized(kProgram, 7 / 9.0);
         const std::vector<uint8_t> before = l.instance->componentState();
         const std::vector<double> controllerBefore = controllerValues(*l.instance);
@@ -139,6 +139,31 @@ TEST(Vst3State, EveryStreamThatIsNotOneValidRecordIsRefusedAndChangesNothing) {
     // The record itself is taken (the cases above fail for their fault).
     MemoryStream good(valid);
     EXPECT_EQ(l.instance->component->setState(&good), kResultOk);
+}
+
+// A record of the first release (no syncs) still loads, both oscillators
+// then free; the syncs are in the record a later save writes.
+TEST(Vst3State, VersionOneRecordsLoadWithBothSyncsFree) {
+    Loaded a = load();
+    ASSERT_TRUE(a.instance);
+    setThroughProcess(*a.instance, {{kProgram, 2 / 9.0}, {0, 0.25}, {11, 1 / 16.0}, {12, 16 / 16.0}});
+    std::vector<uint8_t> saved = a.instance->componentState();
+    ASSERT_EQ(saved.size(), 44u);
+    EXPECT_EQ(saved[32], 1);
+    EXPECT_EQ(saved[36], 16);
+    std::vector<uint8_t> first(saved.begin(), saved.begin() + 36);
+    first[4] = 1;
+    first = withChecksum(first);
+
+    Loaded b = load();
+    ASSERT_TRUE(b.instance);
+    setThroughProcess(*b.instance, {{11, 7 / 16.0}, {12, 9 / 16.0}});
+    MemoryStream old(first, 7);
+    ASSERT_EQ(b.instance->component->setState(&old), kResultOk);
+    std::vector<double> got = controllerValues(*b.instance);
+    std::vector<double> expected = controllerValues(*a.instance);
+    expected[6] = expected[7] = 0.0;
+    EXPECT_EQ(got, expected);
 }
 
 // Ardour hands the component its whole blob, positioned at our chunk, with

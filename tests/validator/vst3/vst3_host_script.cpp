@@ -27,7 +27,7 @@ class Reader : public ScriptBytes {
 public:
     using ScriptBytes::ScriptBytes;
     ParamID id() {
-        static const ParamID table[] = {0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 10, 10, 5, 1000, kNoParamId, 11};
+        static const ParamID table[] = {0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 10, 12, 5, 1000, kNoParamId, 11};
         uint8_t b = byte();
         return b >= 240 ? word() : table[b % 16];
     }
@@ -73,7 +73,7 @@ private:
     }
 
     void checkValues(const char* after) {
-        for (ParamID id : {0u, 1u, 2u, 3u, 4u, 10u}) {
+        for (ParamID id : {0u, 1u, 2u, 3u, 4u, 10u, 11u, 12u}) {
             double v = instance->controller->getParamNormalized(id);
             if (!(v >= 0.0 && v <= 1.0)) {
                 char text[120];
@@ -107,14 +107,26 @@ private:
         if (inPlace)
             for (int c = 0; c < 2; ++c)
                 for (int32_t i = frames; i < frames + StereoBuffer::kGuard; ++i) io.channel(c)[i] = guardValue();
+        // A transport of the script's flags and values, nonsense too; a
+        // tempo sometimes where a host has one.
+        ProcessContext transport{};
+        ProcessContext* context = nullptr;
+        if (how & 16) {
+            transport.state = uint32_t(r.byte()) << 8 | uint32_t(r.byte() & 0x0e);
+            transport.projectTimeMusic = r.real() * (r.byte() & 1 ? 1000.0 : 1.0);
+            transport.tempo = r.real() * 240.0;
+            transport.barPositionMusic = r.real();
+            context = &transport;
+        }
         ParameterChanges told;
         if (how & 2) {
             // No input bus: the output is the effect on silence.
-            instance->process(nullptr, target.channels(), frames, &changes, how & 4 ? &told : nullptr);
+            instance->process(nullptr, target.channels(), frames, &changes, how & 4 ? &told : nullptr, kRealtime,
+                              context);
             for (int32_t i = 0; i < frames; ++i) copy.channel(0)[i] = copy.channel(1)[i] = 0.0f;
         } else {
             instance->process(io.channels(), target.channels(), frames, &changes, how & 4 ? &told : nullptr,
-                              how & 8 ? kOffline : kRealtime);
+                              how & 8 ? kOffline : kRealtime, context);
         }
         ++outcome.calls;
         if (!target.guardZoneIntact(frames)) fail("output written past the block's " + std::to_string(frames) + " frames");

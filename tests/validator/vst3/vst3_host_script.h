@@ -1,11 +1,12 @@
 // A byte string read as a sequence of host calls against instances of a
 // VST 3 module: set-up at any rate and block size, activation on and off,
 // blocks of any size (0 too) with parameter queues of any ids, values and
-// offsets, separate buffers, in place or without input, the controller's
-// values, programs, texts and conversions, state saved and loaded (from the
-// script's own bytes too, through streams of any stride), arrangements,
-// unit queries, a view that is never attached, a new instance. The fuzzer
-// generates such strings; the validator replays the corpus it found.
+// offsets and a transport of any flags and values, separate buffers, in
+// place or without input, the controller's values, programs, texts and
+// conversions, state saved and loaded (from the script's own bytes too,
+// through streams of any stride), arrangements, unit queries, a view that
+// is never attached, a new instance. The fuzzer generates such strings; the
+// validator replays the corpus it found.
 //
 // Besides what a sanitizer catches, a script stops at the first broken host
 // expectation: output written past the block or faulty (every value the

@@ -6,6 +6,7 @@
 // counts what reaches the kernel.
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "tests/validator/audio.h"
 #include "tests/validator/kernel_calls.h"
@@ -30,13 +31,39 @@ ParamID programParameter(vst3test::Vst3Instance& in) {
     return kNoParamId;
 }
 
+// Every parameter's id, for the host's list of what the plug-in tells it.
+std::vector<ParamID> parameterIds(vst3test::Vst3Instance& in) {
+    std::vector<ParamID> ids;
+    for (int32_t i = 0; i < in.controller->getParameterCount(); ++i) {
+        ParameterInfo info{};
+        if (in.controller->getParameterInfo(i, info) == kResultOk) ids.push_back(info.id);
+    }
+    return ids;
+}
+
+// A transport of random flags and values, some of them nonsense.
+ProcessContext wildContext(std::mt19937& rng) {
+    const double odd[] = {std::nan(""), INFINITY, -1.0, 0.0, 1e12, 120.0, 33.5};
+    ProcessContext c{};
+    c.state = uint32_t(rng()) & (ProcessContext::kPlaying | ProcessContext::kProjectTimeMusicValid |
+                                 ProcessContext::kTempoValid | ProcessContext::kBarPositionValid);
+    c.projectTimeMusic = odd[rng() % std::size(odd)];
+    c.tempo = odd[rng() % std::size(odd)];
+    c.barPositionMusic = odd[rng() % std::size(odd)];
+    return c;
+}
+
 // Points of every kind the plug-in meets, some at or past the block's end.
-void wildPoints(ParameterChanges& changes, std::mt19937& rng, int32_t frames, ParamID program) {
+void wildPoints(ParameterChanges& changes, std::mt19937& rng, int32_t frames, ParamID program,
+                const std::vector<ParamID>& ids) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const double odd[] = {std::nan(""), INFINITY, -1.0, 7.0};
-    for (uint32_t k = 0; k < 12; ++k) {
+    for (uint32_t k = 0; k < 14; ++k) {
         int32_t offset = frames ? int32_t(rng() % (frames + frames / 4 + 1)) : 0;
-        ParamID id = k < 10 ? ParamID(k % kKnobs) : k == 10 ? program : ParamID(50 + k);
+        ParamID id = k < 10   ? ParamID(k % kKnobs)
+                     : k == 10 ? program
+                     : k < 13 && !ids.empty() ? ids[rng() % ids.size()]
+                                               : ParamID(50 + k);
         changes.add(id, offset, k % 4 == 3 ? odd[k % 4] : unit(rng));
     }
 }
@@ -55,16 +82,18 @@ void checkVst3Realtime(Vst3Context& context, Result& result) {
         auto in = startedInstance(context, result, 44100.0, 8192);
         if (!in) return;
         const ParamID selector = programParameter(*in);
+        const std::vector<ParamID> ids = parameterIds(*in);
         if (selector != kNoParamId) in->controller->setParamNormalized(selector, program / 9.0);
         for (int round = 0; round < 4; ++round)
             for (int32_t frames : sizes) {
                 // The host's lists are made before the window: their
                 // allocations are not the plug-in's.
                 ParameterChanges changes, told;
-                if (round % 2) wildPoints(changes, rng, frames, selector);
+                if (round % 2) wildPoints(changes, rng, frames, selector, ids);
+                ProcessContext transport = wildContext(rng);
                 changes.queues.reserve(16);
                 told.queues.reserve(16);
-                for (ParamID id = 0; id < kKnobs; ++id) {
+                for (ParamID id : ids) {
                     int32_t index = 0;
                     told.addParameterData(id, index);
                 }
@@ -73,7 +102,7 @@ void checkVst3Realtime(Vst3Context& context, Result& result) {
                 probe.clear();
                 probe.begin();
                 in->process(io.channels(), round < 2 ? io.channels() : out.channels(), frames, &changes,
-                            round == 3 ? nullptr : &told);
+                            round == 3 ? nullptr : &told, kRealtime, round % 2 ? &transport : nullptr);
                 probe.end();
                 ++calls;
                 if (probe.total())
@@ -88,10 +117,11 @@ void checkVst3Realtime(Vst3Context& context, Result& result) {
         auto watched = startedInstance(context, result, 48000.0, 8192);
         if (!watched) return;
         const ParamID selector = programParameter(*watched);
+        const std::vector<ParamID> ids = parameterIds(*watched);
         std::vector<std::unique_ptr<ParameterChanges>> lists;
         for (int32_t frames : sizes) {
             lists.push_back(std::make_unique<ParameterChanges>());
-            wildPoints(*lists.back(), rng, frames, selector);
+            wildPoints(*lists.back(), rng, frames, selector, ids);
         }
         kernelFigure = countKernelCalls(result, "process", "calls", [&](SyscallWatch& watch) {
             int64_t watchedCalls = 0;
