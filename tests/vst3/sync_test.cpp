@@ -212,7 +212,9 @@ TEST(Vst3Sync, TwoListsOfTheNoteValuesUnderTheClapEditionsNamesAndTexts) {
             double back = -1.0;
             ASSERT_EQ(c->getParamValueByString(info.id, w.data(), back), kResultOk) << typed;
             EXPECT_EQ(back, clapValue / 16.0) << typed;
-            if (entry) EXPECT_EQ(clapValue, entry);
+            if (entry) {
+                EXPECT_EQ(clapValue, entry);
+            }
         }
         double untouched = 0.5;
         for (const char* bad : {"", "1/3", "17", "-1", "fast"}) {
