@@ -145,23 +145,35 @@ void hostOrders(Vst3Context& context, Result& result) {
 void manyInstances(Vst3Context& context, Result& result) {
     constexpr int kInstances = 64, kThreads = 8;
     std::vector<std::unique_ptr<Vst3Instance>> instances;
-    for (int i = 0; i < kInstances; ++i) {
-        instances.push_back(startedInstance(context, result, 44100.0, kBlock));
-        if (!instances.back()) return;
-    }
-    auto run = [&](int i, std::vector<float>& out) {
-        std::mt19937 rng(static_cast<uint32_t>(100 + i));
-        StereoBuffer io(kBlock);
-        for (int b = 0; b < kBlocks; ++b) {
+    auto startAll = [&] {
+        instances.clear();
+        for (int i = 0; i < kInstances; ++i) {
+            instances.push_back(startedInstance(context, result, 44100.0, kBlock));
+            if (!instances.back()) return false;
+        }
+        return true;
+    };
+    // Instance i's own song: its knobs and input, block after block, from
+    // a generator seeded by i.
+    struct Song {
+        explicit Song(int i) : rng(static_cast<uint32_t>(100 + i)), io(kBlock) {}
+        void block(Vst3Instance& instance, int b, std::vector<float>& out) {
             float values[kKnobs];
             randomKnobs(rng, values);
             ParameterChanges changes;
             addKnobPoints(changes, values, b * 17 % kBlock);
             io.noise(rng, kBlock);
-            instances[i]->process(io.channels(), io.channels(), kBlock, &changes);
+            instance.process(io.channels(), io.channels(), kBlock, &changes);
             out.insert(out.end(), io.channel(0), io.channel(0) + kBlock);
         }
+        std::mt19937 rng;
+        StereoBuffer io;
     };
+    auto run = [&](int i, std::vector<float>& out) {
+        Song song(i);
+        for (int b = 0; b < kBlocks; ++b) song.block(*instances[i], b, out);
+    };
+    if (!startAll()) return;
     std::vector<std::vector<float>> together(kInstances);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
@@ -169,12 +181,22 @@ void manyInstances(Vst3Context& context, Result& result) {
             for (int i = t; i < kInstances; i += kThreads) run(i, together[i]);
         });
     for (auto& th : threads) th.join();
+    // The same songs taken in turns on one thread, a block of each at a
+    // time: whatever the threads' timing was, instances that share anything
+    // hear each other here.
+    if (!startAll()) return;
+    std::vector<std::vector<float>> inTurns(kInstances);
+    std::vector<Song> songs;
+    for (int i = 0; i < kInstances; ++i) songs.emplace_back(i);
+    for (int b = 0; b < kBlocks; ++b)
+        for (int i = 0; i < kInstances; ++i) songs[i].block(*instances[i], b, inTurns[i]);
     for (int i = 0; i < kInstances; ++i) {
         instances[i] = startedInstance(context, result, 44100.0, kBlock);
         if (!instances[i]) return;
         std::vector<float> alone;
         run(i, alone);
-        result.expect(alone == together[i], "instance " + std::to_string(i) + " sounds unlike itself alone");
+        result.expect(alone == together[i] && alone == inTurns[i],
+                      "instance " + std::to_string(i) + " sounds unlike itself alone");
     }
 }
 
