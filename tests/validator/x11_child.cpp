@@ -1,3 +1,4 @@
+#include "tests/x11/ChildCount.h"
 #include "tests/validator/x11_child.h"
 
 #include <X11/Xlib.h>
@@ -25,14 +26,6 @@ Window makeParent(Display* display) {
     XMapWindow(display, w);
     XSync(display, False);
     return w;
-}
-
-unsigned children(Display* display, Window w) {
-    Window root, parent, *list = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(display, w, &root, &parent, &list, &n)) return 0;
-    if (list) XFree(list);
-    return n;
 }
 
 void pump(Display* display, Instance& instance, int times) {
@@ -76,7 +69,7 @@ int runX11Child(const std::string& modulePath, const std::string& displayName) {
         void* handle = reinterpret_cast<void*>(static_cast<uintptr_t>(parent));
         instance->dispatch(effEditOpen, 0, displayValue, handle);
         pump(display, *instance, 5);
-        if (children(display, parent) == 0) {
+        if (childCount(display, parent) == 0) {
             instance->dispatch(effEditClose);
             std::printf("skip: the editor put no window into the host's parent (no X11 backend yet)\n");
             return 0;
@@ -109,7 +102,7 @@ int runX11Child(const std::string& modulePath, const std::string& displayName) {
             fail("resident memory grew by " + std::to_string(growth) + " bytes over " +
                  std::to_string(cycles) + " X11 open/idle/close cycles");
         }
-        unsigned left = children(display, parent);
+        unsigned left = childCount(display, parent);
         // Two opens without a close, then one close, then a close too many.
         instance->dispatch(effEditOpen, 0, displayValue, handle);
         pump(display, *instance, 1);
@@ -124,7 +117,7 @@ int runX11Child(const std::string& modulePath, const std::string& displayName) {
         pump(display, *instance, 2);
         instance.reset();
         XSync(display, False);
-        unsigned afterDestroy = children(display, parent);
+        unsigned afterDestroy = childCount(display, parent);
         if (afterDestroy != 0)
             fail(std::to_string(afterDestroy) + " windows of the plug-in stay in the host's parent "
                  "after the effect was destroyed");

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/x11/ChildCount.h"
 #include "tests/validator/audio.h"
 #include "tests/validator/clap/clap_check.h"
 #include "tests/validator/memory.h"
@@ -105,14 +106,6 @@ void fail(const std::string& why) {
     return w;
 }
 
-unsigned children(Display* display, ::Window w) {
-    ::Window root, parent, *list = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(display, w, &root, &parent, &list, &n)) return 0;
-    if (list) XFree(list);
-    return n;
-}
-
 struct Gui {
     Instance& instance;
     TestHost& host;
@@ -148,7 +141,7 @@ int guiChild(claptest::ClapModule& module, Display* display) {
         Gui gui{*instance, host, instance->gui()};
         if (!gui.open(parent)) fail("the GUI does not open into a host window");
         gui.pump(display, 3);
-        if (children(display, parent) != 1) fail("the GUI put no window into the host's");
+        if (childCount(display, parent) != 1) fail("the GUI put no window into the host's");
         gui.close();
         for (int n = 0; n < 30; ++n) {
             gui.open(parent);
@@ -181,7 +174,7 @@ int guiChild(claptest::ClapModule& module, Display* display) {
             fail("resident memory grew by " + std::to_string(growth) + " bytes over " + std::to_string(cycles) +
                  " GUI cycles");
         }
-        left = children(display, parent);
+        left = childCount(display, parent);
         if (left) fail(std::to_string(left) + " windows left in the host's after the cycles");
 
         // Floating, shown and hidden and shown again.
@@ -213,7 +206,7 @@ int guiChild(claptest::ClapModule& module, Display* display) {
         gui.pump(display, 2);
     }
     XSync(display, False);
-    if (unsigned n = children(display, parent)) fail(std::to_string(n) + " windows stay after the instance went");
+    if (unsigned n = childCount(display, parent)) fail(std::to_string(n) + " windows stay after the instance went");
     if (!host.timers.empty() || !host.descriptors.empty()) fail("the instance went with a timer or descriptor registered");
     {
         // The host's window destroyed before the GUI.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <thread>
 
+#include "tests/x11/ChildCount.h"
 #include "tests/validator/audio.h"
 #include "tests/validator/pointer_drag.h"
 #include "tests/validator/vst3/vst3_check.h"
@@ -51,14 +52,6 @@ public:
     int begins = 0, values = 0, ends = 0;
 };
 
-unsigned childrenOf(Display* display, ::Window w) {
-    ::Window root, parent, *list = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(display, w, &root, &parent, &list, &n)) return 0;
-    if (list) XFree(list);
-    return n;
-}
-
 }  // namespace
 
 void checkVst3Threads(Vst3Context& context, Result& result) {
@@ -92,7 +85,7 @@ void checkVst3Threads(Vst3Context& context, Result& result) {
     }
     // A view with no face of its own (the validator's fixture) is pumped
     // but has nothing to drag.
-    const bool face = view && childrenOf(display, parent) > 0;
+    const bool face = view && childCount(display, parent) > 0;
 
     const int rounds = int(2000 / context.slowdown);
     std::atomic<bool> running{true};

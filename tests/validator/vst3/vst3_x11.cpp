@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "tests/x11/ChildCount.h"
 #include "tests/validator/vst3/vst3_check.h"
 #include "tests/x11/XServer.h"
 
@@ -18,14 +19,6 @@ using namespace ::vst3;
 using vst3test::RunLoopFrame;
 
 namespace {
-
-unsigned childrenOf(Display* display, ::Window w) {
-    ::Window root, parent, *list = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(display, w, &root, &parent, &list, &n)) return 0;
-    if (list) XFree(list);
-    return n;
-}
 
 }  // namespace
 
@@ -69,7 +62,7 @@ void checkVst3Gui(Vst3Context& context, Result& result) {
         view->release();
         if (!parentFirst) {
             XSync(display, False);
-            result.expect(childrenOf(display, parent) == 0,
+            result.expect(childCount(display, parent) == 0,
                           std::string("the face stayed in the host's window after ") +
                               (releaseOnly ? "the view's release" : "removed()") + ", cycle " + std::to_string(n));
         }
