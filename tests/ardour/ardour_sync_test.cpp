@@ -1,4 +1,4 @@
-// The LV2 edition's Tremolo Sync in a real Ardour 7, headless: a session at
+// Tremolo Sync of the LV2 and VST 3 editions in a real Ardour 7, headless: a session at
 // 120 BPM in 4/4, the tremolo at full depth synced to 1/4 on a steady
 // input, exported. The pulse's lowest points fall on the song's beats,
 // every 24,000 frames at 48 kHz; an export from bar 3 is the export from
@@ -10,15 +10,39 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/ardour/ArdourChecks.h"
 #include "tests/ardour/Editions.h"
 
-#ifdef PULSEWANE_HAS_LV2
+#if defined(PULSEWANE_HAS_LV2) || defined(PULSEWANE_HAS_VST3)
 
 namespace {
+
+// An edition with the syncs, and the number Ardour gives Tremolo Sync among
+// its parameters (Panner Sync is the next): the LV2 edition's sixth control
+// input comes after the rate-code output, which Ardour counts; the VST 3
+// edition's program selector is no parameter to Ardour.
+struct SyncEdition {
+    const Edition* edition;
+    int tremoloSyncParameter;
+};
+
+void PrintTo(const SyncEdition& sync, std::ostream* out) { *out << sync.edition->name; }
+
+std::vector<SyncEdition> syncEditions() {
+    std::vector<SyncEdition> editions;
+#ifdef PULSEWANE_HAS_LV2
+    editions.push_back({&lv2Edition(), 6});
+#endif
+#ifdef PULSEWANE_HAS_VST3
+    editions.push_back({&vst3Edition(), 5});
+#endif
+    return editions;
+}
 
 constexpr int kRate = 48000;
 constexpr int64_t kBar = 4 * 24000;  // 4/4 at 120 BPM
@@ -38,12 +62,12 @@ Audio steadyInput() {
     return input;
 }
 
-ArdourJob syncedJob() {
+ArdourJob syncedJob(const Edition& edition) {
     ArdourJob job;
-    job.edition = &lv2Edition();
+    job.edition = &edition;
     job.input = steadyInput();
     // Tremolo depth 1, panner depth 0, mix 1, Tremolo Sync 1/4 (control
-    // input 5: the rate code is an output, which Ardour does not count).
+    // input 5 of either edition: make_session.lua counts inputs only).
     job.settings = {{0, 1.0f}, {2, 0.0f}, {4, 1.0f}, {5, kQuarterSync}};
     return job;
 }
@@ -104,39 +128,40 @@ std::vector<int64_t> beatsEvery(int64_t first, int64_t step, int64_t end) {
     return beats;
 }
 
-class ArdourSync : public ::testing::Test {
+// The export from bar 1 at 120 BPM, made once per edition and shared by
+// the cases of that edition that run in one process.
+class ArdourSync : public ::testing::TestWithParam<SyncEdition> {
 protected:
-    static void SetUpTestSuite() {
-        ArdourHome home;
-        ArdourJob job = syncedJob();
-        job.inspectScript = "sync_parameters.lua";
-        fromBar1 = new ArdourResult(renderInArdour(home, job));
-        logRun(*fromBar1);
-        std::cout << "Ardour's view of the control inputs:\n";
-        for (const std::string& line : fromBar1->scriptReport) std::cout << "  " << line << "\n";
+    static const ArdourResult& fromBar1() {
+        static std::map<std::string, std::unique_ptr<ArdourResult>> made;
+        const Edition& edition = *GetParam().edition;
+        std::unique_ptr<ArdourResult>& result = made[edition.name];
+        if (!result) {
+            ArdourHome home;
+            ArdourJob job = syncedJob(edition);
+            job.inspectScript = "sync_parameters.lua";
+            result = std::make_unique<ArdourResult>(renderInArdour(home, job));
+            logRun(*result);
+            std::cout << "Ardour's view of the " << edition.name << " edition's control inputs:\n";
+            for (const std::string& line : result->scriptReport) std::cout << "  " << line << "\n";
+        }
+        return *result;
     }
-    static void TearDownTestSuite() {
-        delete fromBar1;
-        fromBar1 = nullptr;
-    }
-    static ArdourResult* fromBar1;
 };
 
-ArdourResult* ArdourSync::fromBar1 = nullptr;
-
 // Ardour's view: both syncs as integer enumerations 0..16, after the five
-// knobs (Ardour counts the rate-code output among the parameters, so they
-// are its parameters 6 and 7). Its Lua binding of the scale points answers
-// only a part of them, a different part now and then: each it does answer
-// must be ours.
-TEST_F(ArdourSync, ArdourListsBothSyncsAsIntegerListsOfTheNoteValues) {
+// knobs. Its Lua binding of the scale points answers only a part of them,
+// a different part now and then: each it does answer must be ours.
+TEST_P(ArdourSync, ArdourListsBothSyncsAsIntegerListsOfTheNoteValues) {
     const char* labels[17] = {"Free",  "4/1",   "2/1",    "1/1",  "1/2 D",  "1/2",
                               "1/2 T", "1/4 D", "1/4",    "1/4 T", "1/8 D", "1/8",
                               "1/8 T", "1/16 D", "1/16", "1/16 T", "1/32"};
-    const std::pair<const char*, const char*> expected[2] = {{"6|Tremolo Sync|0|16|true|true|", "Tremolo Sync"},
-                                                             {"7|Panner Sync|0|16|true|true|", "Panner Sync"}};
+    const int first = GetParam().tremoloSyncParameter;
+    const std::pair<std::string, const char*> expected[2] = {
+        {std::to_string(first) + "|Tremolo Sync|0|16|true|true|", "Tremolo Sync"},
+        {std::to_string(first + 1) + "|Panner Sync|0|16|true|true|", "Panner Sync"}};
     std::vector<std::string> syncs;
-    for (const std::string& line : fromBar1->scriptReport)
+    for (const std::string& line : fromBar1().scriptReport)
         if (line.find("Sync|") != std::string::npos) syncs.push_back(line);
     ASSERT_EQ(syncs.size(), 2u);
     for (int k = 0; k < 2; ++k) {
@@ -160,8 +185,8 @@ TEST_F(ArdourSync, ArdourListsBothSyncsAsIntegerListsOfTheNoteValues) {
     }
 }
 
-TEST_F(ArdourSync, TheLowestPointsFallOnTheBeatsEvery24000Frames) {
-    const Audio& audio = fromBar1->exported;
+TEST_P(ArdourSync, TheLowestPointsFallOnTheBeatsEvery24000Frames) {
+    const Audio& audio = fromBar1().exported;
     ASSERT_EQ(audio.frames(), size_t(kFrames));
     const std::vector<int64_t> beats = beatsEvery(0, 24000, kFrames);
     printLowest("120 BPM from bar 1", audio, beats, 0);
@@ -175,13 +200,13 @@ TEST_F(ArdourSync, TheLowestPointsFallOnTheBeatsEvery24000Frames) {
     EXPECT_NEAR(audio.channels[0][12000 + 3 * 24000], 0.5f, kExportTolerance);
 }
 
-TEST_F(ArdourSync, AnExportFromBar3IsTheExportFromBar1OverTheSharedBarsToTheBit) {
+TEST_P(ArdourSync, AnExportFromBar3IsTheExportFromBar1OverTheSharedBarsToTheBit) {
     ArdourHome home;
-    ArdourJob job = syncedJob();
+    ArdourJob job = syncedJob(*GetParam().edition);
     job.rangeStart = 2 * kBar;  // bar 3
     ArdourResult fromBar3 = renderInArdour(home, job);
     logRun(fromBar3);
-    const Audio& whole = fromBar1->exported;
+    const Audio& whole = fromBar1().exported;
     const Audio& later = fromBar3.exported;
     ASSERT_EQ(later.frames(), size_t(kFrames - 2 * kBar));
     printLowest("120 BPM from bar 3", later, beatsEvery(0, 24000, int64_t(later.frames())), 2 * kBar);
@@ -193,9 +218,9 @@ TEST_F(ArdourSync, AnExportFromBar3IsTheExportFromBar1OverTheSharedBarsToTheBit)
     }
 }
 
-TEST_F(ArdourSync, ATempoChangeTo90AtBar3MovesThePulse) {
+TEST_P(ArdourSync, ATempoChangeTo90AtBar3MovesThePulse) {
     ArdourHome home;
-    ArdourJob job = syncedJob();
+    ArdourJob job = syncedJob(*GetParam().edition);
     job.tempoChangeBar = 3;
     job.tempoChangeBpm = 90.0;
     ArdourResult result = renderInArdour(home, job);
@@ -225,10 +250,13 @@ TEST_F(ArdourSync, ATempoChangeTo90AtBar3MovesThePulse) {
     std::cout << "after the change the lowest points lie " << offsets[change + 1]
               << " frames from the beats at 90 BPM\n";
     // Before the change, the export at 120 BPM throughout, to the bit.
-    EXPECT_EQ(std::memcmp(audio.channels[0].data(), fromBar1->exported.channels[0].data(),
+    EXPECT_EQ(std::memcmp(audio.channels[0].data(), fromBar1().exported.channels[0].data(),
                           2 * kBar * sizeof(float)),
               0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, ArdourSync, ::testing::ValuesIn(syncEditions()),
+                         [](const auto& info) { return info.param.edition->name; });
 
 }  // namespace
 
