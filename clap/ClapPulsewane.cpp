@@ -96,11 +96,26 @@ bool audioPortInfo(const clap_plugin_t* plugin, uint32_t index, bool isInput,
 
 uint32_t noFrames(const clap_plugin_t*) { return 0; }
 
+// A seconds timeline this close to a whole frame is the host's frame count
+// (its fixed point alone is off by 1e-5 frames at 192 kHz).
+constexpr double kWholeFrame = 1e-3;
+
 // What a transport record says, for the follower: positions need the beats
 // timeline, the tempo its flag; a change of tempo within the block
-// (tempo_inc) is not followed, the next report brings the new tempo.
-HostTransport reportOf(const clap_event_transport_t& t) {
+// (tempo_inc) is not followed, the next report brings the new tempo. The
+// seconds timeline, where it falls on whole frames at `rate`, is the host's
+// frame count: a host that rounds its beats (from a float, or to ticks)
+// keeps the exact course of its frames.
+HostTransport reportOf(const clap_event_transport_t& t, double rate) {
     HostTransport report;
+    if ((t.flags & CLAP_TRANSPORT_HAS_SECONDS_TIMELINE) && rate > 0.0) {
+        const double frames = static_cast<double>(t.song_pos_seconds) / static_cast<double>(CLAP_SECTIME_FACTOR) * rate;
+        const double whole = std::nearbyint(frames);
+        if (std::fabs(frames - whole) <= kWholeFrame && std::fabs(whole) < 0x1p62) {
+            report.hasFrame = true;
+            report.frame = static_cast<int64_t>(whole);
+        }
+    }
     report.rolling = (t.flags & CLAP_TRANSPORT_IS_PLAYING) != 0;
     report.hasPosition = (t.flags & CLAP_TRANSPORT_HAS_BEATS_TIMELINE) != 0;
     report.quarters = static_cast<double>(t.song_pos_beats) / static_cast<double>(CLAP_BEATTIME_FACTOR);
@@ -250,7 +265,7 @@ int32_t ClapPulsewane::process(const clap_process_t* block) {
     // The transport at the block's first frame (a host that keeps one
     // record for all its plug-ins may leave its header zero: only the
     // fields are read).
-    if (block->transport) follower.take(reportOf(*block->transport));
+    if (block->transport) follower.take(reportOf(*block->transport, sampleRate.load(relaxed)));
 
     // The block is cut at each event's frame. An event earlier than one
     // before it is applied where the processing stands; one past the block's
@@ -279,7 +294,7 @@ int32_t ClapPulsewane::process(const clap_process_t* block) {
 void ClapPulsewane::applyEvent(const clap_event_header_t* event) {
     if (event->space_id != CLAP_CORE_EVENT_SPACE_ID) return;
     if (event->type == CLAP_EVENT_TRANSPORT && event->size >= sizeof(clap_event_transport_t)) {
-        follower.take(reportOf(*reinterpret_cast<const clap_event_transport_t*>(event)));
+        follower.take(reportOf(*reinterpret_cast<const clap_event_transport_t*>(event), sampleRate.load(relaxed)));
         return;
     }
     if (event->type != CLAP_EVENT_PARAM_VALUE || event->size < sizeof(clap_event_param_value_t))

@@ -41,7 +41,16 @@ void TransportFollower::setSampleRate(double sampleRate) {
     anchorAt(here, songClock.tempo, false);
 }
 
-void TransportFollower::take(const HostTransport& report) {
+void TransportFollower::take(const HostTransport& given) {
+    HostTransport report = given;
+    if (report.hasFrame && report.rolling && lastRolling && lastHadFrame && report.frame == lastFrame &&
+        advancedSinceReport > 0)
+        report.hasFrame = false;
+    lastRolling = given.rolling;
+    lastHadFrame = given.hasFrame;
+    lastFrame = given.frame;
+    advancedSinceReport = 0;
+
     const double oldTempo = songClock.tempo;
     const double newTempo =
         report.hasTempo && usableTempo(report.tempo) ? report.tempo : oldTempo;
@@ -94,7 +103,9 @@ void TransportFollower::take(const HostTransport& report) {
 }
 
 void TransportFollower::advance(int32_t frames) {
-    if (frames > 0) songClock.framesSinceAnchor += frames;
+    if (frames <= 0) return;
+    songClock.framesSinceAnchor += frames;
+    advancedSinceReport += frames;
 }
 
 void TransportFollower::anchorAt(double quarters, double tempo, bool snap) {

@@ -16,7 +16,10 @@
 // agrees to within a few ticks. Likewise a new anchor is the host's frame
 // count itself where the rounded position agrees with it at the tempo from
 // song position 0 on (a song at one tempo): playback started anywhere in such
-// a song follows the very course of playback from its start. While the transport
+// a song follows the very course of playback from its start. A frame count
+// that stands still from one rolling report to the next while frames went by
+// (a host that leaves the field at 0) counts nothing: such a report is taken
+// as one without a frame count. While the transport
 // is stopped, or reports no position, the clock runs on from where it is at
 // the last good tempo (120 BPM until a host reports one) and locks again
 // when the transport rolls. Values that make no sense (a tempo that is not
@@ -39,7 +42,8 @@ struct HostTransport {
     bool hasTempo = false;
     double tempo = 0.0;  // quarter notes per minute
     // The host's own count of the transport's frames at the report's frame
-    // (LV2's time:frame), where it gives one.
+    // (LV2's time:frame, VST 3's projectTimeSamples, CLAP's seconds
+    // timeline in frames), where it gives one.
     bool hasFrame = false;
     int64_t frame = 0;
 };
@@ -80,5 +84,11 @@ private:
     // The host's frame count at the anchor, where its reports have one.
     bool anchorHasHostFrame = false;
     int64_t anchorHostFrame = 0;
+    // The last report, and the frames advanced over since: whether the
+    // host's frame count moves at all.
+    bool lastRolling = false;
+    bool lastHadFrame = false;
+    int64_t lastFrame = 0;
+    int64_t advancedSinceReport = 0;
     std::atomic<double> sharedTempo{kDefaultTempo};
 };

@@ -32,9 +32,13 @@ bool usableStereo(const AudioBusBuffers* buses, int32_t count) {
 
 // What a host's context says, for the follower. The position is
 // projectTimeMusic alone: Ardour's barPositionMusic is the bar's number,
-// not its start.
+// not its start. projectTimeSamples, which has no flag, is the host's frame
+// count: Ardour rounds projectTimeMusic to its ticks (1/1920 quarter) but
+// counts frames exactly, and the follower keeps to the frames.
 HostTransport reportOf(const ProcessContext& context) {
     HostTransport report;
+    report.hasFrame = true;
+    report.frame = context.projectTimeSamples;
     report.rolling = (context.state & ProcessContext::kPlaying) != 0;
     report.hasPosition = (context.state & ProcessContext::kProjectTimeMusicValid) != 0;
     report.quarters = context.projectTimeMusic;

@@ -22,13 +22,18 @@
 
 namespace {
 
-// An edition with the syncs, and the number Ardour gives Tremolo Sync among
-// its parameters (Panner Sync is the next): the LV2 edition's sixth control
-// input comes after the rate-code output, which Ardour counts; the VST 3
-// edition's program selector is no parameter to Ardour.
+// An edition with the syncs, and what Ardour 7.3 makes of them. The number
+// it gives Tremolo Sync among its parameters (Panner Sync is the next): the
+// LV2 edition's sixth control input comes after the rate-code output, which
+// Ardour counts; the VST 3 edition's program selector is no parameter to
+// Ardour. Whether it lists the entries as scale points: for an LV2 port it
+// reads them from the ports' lv2:scalePoint; for a VST 3 list it makes none
+// (it shows the plug-in's own text of each value) and so, having no points,
+// does not call the parameter an enumeration.
 struct SyncEdition {
     const Edition* edition;
     int tremoloSyncParameter;
+    bool listsScalePoints;
 };
 
 void PrintTo(const SyncEdition& sync, std::ostream* out) { *out << sync.edition->name; }
@@ -36,10 +41,10 @@ void PrintTo(const SyncEdition& sync, std::ostream* out) { *out << sync.edition-
 std::vector<SyncEdition> syncEditions() {
     std::vector<SyncEdition> editions;
 #ifdef PULSEWANE_HAS_LV2
-    editions.push_back({&lv2Edition(), 6});
+    editions.push_back({&lv2Edition(), 6, true});
 #endif
 #ifdef PULSEWANE_HAS_VST3
-    editions.push_back({&vst3Edition(), 5});
+    editions.push_back({&vst3Edition(), 5, false});
 #endif
     return editions;
 }
@@ -149,17 +154,19 @@ protected:
     }
 };
 
-// Ardour's view: both syncs as integer enumerations 0..16, after the five
-// knobs. Its Lua binding of the scale points answers only a part of them,
-// a different part now and then: each it does answer must be ours.
+// Ardour's view: both syncs as integers 0..16 after the five knobs, with
+// the note values as scale points where it lists them. Its Lua binding of
+// the scale points answers only a part of them, a different part now and
+// then: each it does answer must be ours.
 TEST_P(ArdourSync, ArdourListsBothSyncsAsIntegerListsOfTheNoteValues) {
     const char* labels[17] = {"Free",  "4/1",   "2/1",    "1/1",  "1/2 D",  "1/2",
                               "1/2 T", "1/4 D", "1/4",    "1/4 T", "1/8 D", "1/8",
                               "1/8 T", "1/16 D", "1/16", "1/16 T", "1/32"};
     const int first = GetParam().tremoloSyncParameter;
+    const std::string enumeration = GetParam().listsScalePoints ? "true" : "false";
     const std::pair<std::string, const char*> expected[2] = {
-        {std::to_string(first) + "|Tremolo Sync|0|16|true|true|", "Tremolo Sync"},
-        {std::to_string(first + 1) + "|Panner Sync|0|16|true|true|", "Panner Sync"}};
+        {std::to_string(first) + "|Tremolo Sync|0|16|" + enumeration + "|true|", "Tremolo Sync"},
+        {std::to_string(first + 1) + "|Panner Sync|0|16|" + enumeration + "|true|", "Panner Sync"}};
     std::vector<std::string> syncs;
     for (const std::string& line : fromBar1().scriptReport)
         if (line.find("Sync|") != std::string::npos) syncs.push_back(line);
@@ -181,7 +188,11 @@ TEST_P(ArdourSync, ArdourListsBothSyncsAsIntegerListsOfTheNoteValues) {
             ++listed;
             at = comma + 1;
         }
-        EXPECT_GE(listed, 8u) << syncs[k];
+        if (GetParam().listsScalePoints) {
+            EXPECT_GE(listed, 8u) << syncs[k];
+        } else {
+            EXPECT_EQ(listed, 0u) << syncs[k];
+        }
     }
 }
 
