@@ -1,6 +1,7 @@
 // The host's transport through the CLAP edition: at block starts
 // (process's transport) and as events inside blocks, rolling and stopped,
-// with and without a beats timeline, every flag combination.
+// with and without a beats timeline, with a seconds timeline on whole frames
+// beside beats rounded to ticks, every flag combination.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,6 +68,28 @@ public:
     Stereo out;
 };
 
+// A host that counts frames exactly (its seconds timeline on whole frames)
+// and rounds its beats to ticks of 1/1920 quarter, as Ardour rounds its
+// positions: the transport at `frame` of a song at one tempo.
+clap_event_transport_t tickRoundedAt(int64_t frame, double bpm) {
+    const double quarters = std::round(double(frame) * bpm / (60.0 * kRate) * 1920.0) / 1920.0;
+    clap_event_transport_t t = transportAt(quarters, bpm, kRolling | CLAP_TRANSPORT_HAS_SECONDS_TIMELINE);
+    t.song_pos_seconds = std::llround(double(frame) / kRate * double(CLAP_SECTIME_FACTOR));
+    return t;
+}
+
+// Plays frames [from, from + frames) of that host's song, in blocks of the
+// sizes given, taken in turn.
+void playTickRounded(Player& p, int64_t from, uint32_t frames, double bpm, const std::vector<uint32_t>& sizes) {
+    size_t k = 0;
+    for (uint32_t done = 0; done < frames; k = (k + 1) % sizes.size()) {
+        const uint32_t n = std::min(sizes[k], frames - done);
+        clap_event_transport_t t = tickRoundedAt(from + done, bpm);
+        p.run(n, &t);
+        done += n;
+    }
+}
+
 class ClapTransport : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -130,6 +153,37 @@ TEST_F(ClapTransport, BlockStartsAndEventsInsideBlocksGiveTheSameSamples) {
     }
     EXPECT_TRUE(events.out == starts.out);
     EXPECT_TRUE(only.out == starts.out);
+}
+
+// Beats rounded to ticks, frames exact: whatever the blocks, the samples of
+// the song's exact course (beats to the 31st bit, no seconds timeline),
+// from the song's start, from a later frame, and from a pre-roll.
+TEST_F(ClapTransport, BeatsRoundedToTicksKeepTheExactCourseOfTheSecondsTimeline) {
+    const std::vector<uint32_t> odd{1, 100, 377, 64, 1, 2000, 999, 3000, 1650};
+    for (int64_t start : {int64_t(0), int64_t(100000), int64_t(-768)}) {
+        const double bpm = 97.0;  // a tick is 15.5 frames
+        Player exact(*module, 12.0, 7.0);
+        exact.roll(double(start) * bpm / (60.0 * kRate), bpm, 30000, 4096);
+        Player cycles(*module, 12.0, 7.0), cut(*module, 12.0, 7.0);
+        playTickRounded(cycles, start, 30000, bpm, {1024});
+        playTickRounded(cut, start, 30000, bpm, odd);
+        EXPECT_TRUE(cycles.out == exact.out) << "from frame " << start;
+        EXPECT_TRUE(cut.out == exact.out) << "from frame " << start;
+    }
+}
+
+// A loop back by frames replays the loop's samples to the bit, in other
+// blocks than the first pass.
+TEST_F(ClapTransport, ALoopJumpWithBeatsRoundedToTicksReplaysTheLoopToTheBit) {
+    const double bpm = 131.0;
+    Player p(*module, 13.0, 9.0);
+    playTickRounded(p, 0, 40000, bpm, {1024});
+    playTickRounded(p, 12345, 27655, bpm, {700, 3, 1500});
+    ASSERT_EQ(p.out.left.size(), 67655u);
+    const Stereo second{{p.out.left.begin() + 40000, p.out.left.end()}, {p.out.right.begin() + 40000, p.out.right.end()}};
+    const Stereo first{{p.out.left.begin() + 12345, p.out.left.begin() + 40000},
+                       {p.out.right.begin() + 12345, p.out.right.begin() + 40000}};
+    EXPECT_TRUE(second == first);
 }
 
 TEST_F(ClapTransport, StoppedOrWithoutABeatsTimelineItRunsOnAtTheLastTempo) {
