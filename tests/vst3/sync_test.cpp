@@ -2,10 +2,12 @@
 // CLAP edition's names and texts, and the song position from each block's
 // ProcessContext. Synced output is held against the CLAP edition's for the
 // same transport and values (both editions loaded, each through its own
-// interface), and against itself cut into other blocks, stopped, fed
+// interface), and against itself cut into other blocks, with positions
+// rounded to ticks beside an exact frame count, looped, stopped, fed
 // nonsense or no context at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -32,6 +34,7 @@ struct Report {
     uint32_t state = kAll;
     double quarters = 0.0;
     double tempo = 120.0;
+    int64_t frame = 0;  // projectTimeSamples: 0 for a host that leaves it so
 };
 
 // A sync change inside a block.
@@ -55,6 +58,19 @@ std::vector<Block> roll(double quarters, double bpm, const std::vector<int32_t>&
     for (int32_t n : sizes) {
         blocks.push_back({n, Report{state, quarters + double(done) * bpm / (60.0 * kRate), bpm}});
         done += n;
+    }
+    return blocks;
+}
+
+// A host that counts frames exactly and rounds its positions to ticks of
+// 1/1920 quarter, as Ardour does: a song at one tempo from frame `from` on.
+std::vector<Block> tickRounded(int64_t from, double bpm, const std::vector<int32_t>& sizes) {
+    std::vector<Block> blocks;
+    int64_t frame = from;
+    for (int32_t n : sizes) {
+        const double quarters = std::round(double(frame) * bpm / (60.0 * kRate) * 1920.0) / 1920.0;
+        blocks.push_back({n, Report{kAll, quarters, bpm, frame}});
+        frame += n;
     }
     return blocks;
 }
@@ -92,6 +108,7 @@ ProcessContext contextOf(const Report& r) {
                              ? double(t.song_pos_beats) / double(CLAP_BEATTIME_FACTOR)
                              : r.quarters;
     c.tempo = r.tempo;
+    c.projectTimeSamples = r.frame;
     // A bar position that is no bar start (Ardour's): it must not matter.
     c.barPositionMusic = 4.0 * 7;
     return c;
@@ -254,6 +271,41 @@ TEST(Vst3Sync, BlockSplitsGiveTheSameOutput) {
     const Stereo cut = renderVst3(5, 12, roll(2.25, 131.0, {1, 100, 377, 64, 1, 2000, 999, 3000, 1650}));
     ASSERT_EQ(whole.left.size(), 8192u);
     EXPECT_TRUE(whole == cut);
+}
+
+// Positions rounded to ticks, frames exact: whatever the blocks, the
+// samples of the song's exact course (positions to the 31st bit, a frame
+// count left at 0), from the song's start, from a later frame and from a
+// pre-roll.
+TEST(Vst3Sync, PositionsRoundedToTicksKeepTheExactCourseOfTheFrameCount) {
+    const double bpm = 97.0;  // a tick is 15.5 frames
+    for (int64_t start : {int64_t(0), int64_t(100000), int64_t(-768)}) {
+        const Stereo exact = renderVst3(5, 12, roll(double(start) * bpm / (60.0 * kRate), bpm, repeat(1024, 12)));
+        ASSERT_EQ(exact.left.size(), 12288u);
+        EXPECT_TRUE(renderVst3(5, 12, tickRounded(start, bpm, repeat(1024, 12))) == exact) << "from frame " << start;
+        EXPECT_TRUE(renderVst3(5, 12, tickRounded(start, bpm, {1, 100, 377, 64, 1, 2000, 999, 3000, 1650, 4096})) ==
+                    exact)
+            << "from frame " << start;
+    }
+}
+
+// A loop back by frames replays the loop's samples to the bit, in other
+// blocks than the first pass.
+TEST(Vst3Sync, ALoopJumpWithPositionsRoundedToTicksReplaysTheLoopToTheBit) {
+    std::vector<Block> song = tickRounded(0, 131.0, repeat(1024, 40));
+    std::vector<int32_t> again;
+    const int32_t sizes[3] = {700, 3, 1500};
+    for (int32_t left = 40960 - 12345, k = 0; left > 0; ++k) {
+        const int32_t n = std::min(left, sizes[k % 3]);
+        again.push_back(n);
+        left -= n;
+    }
+    append(song, tickRounded(12345, 131.0, again));
+    const Stereo out = renderVst3(13, 9, song);
+    ASSERT_EQ(out.left.size(), 40960u + 28615u);
+    const auto first = out.left.begin() + 12345, second = out.left.begin() + 40960;
+    EXPECT_TRUE(std::equal(second, out.left.end(), first));
+    EXPECT_TRUE(std::equal(out.right.begin() + 40960, out.right.end(), out.right.begin() + 12345));
 }
 
 // Stopped, or with no context, the clock runs on at the last tempo: the
