@@ -214,6 +214,38 @@ TEST(TransportFollower, AHostsFrameCountKeepsTheCourseThroughRoundedPositions) {
     EXPECT_EQ(rounded.clock().quartersAt(0), 2.0);
 }
 
+// A frame count that stands still while the song rolls (a host that leaves
+// the field at 0) counts nothing: the positions are those of a host that
+// gives none. Stopped and rolling again from the frame it stopped at, the
+// count is believed again once it moves.
+TEST(TransportFollower, AFrameCountThatStandsStillCountsNothing) {
+    TransportFollower without, stuck;
+    std::vector<double> a, b;
+    for (int64_t at = 0; at < 100000; at += 1000) {
+        HostTransport report = rollingAt(2.25 + double(at) * 131.0 / 2880000.0, 131.0);
+        without.take(report);
+        report.hasFrame = true;
+        stuck.take(report);
+        for (int32_t i : {0, 500, 999}) {
+            a.push_back(without.clock().quartersAt(i));
+            b.push_back(stuck.clock().quartersAt(i));
+        }
+        without.advance(1000);
+        stuck.advance(1000);
+    }
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
+    TransportFollower restarted;
+    restarted.take(ardourAt(48000, 2.0, 120.0));
+    restarted.advance(1024);
+    restarted.take(HostTransport{false, false, 0.0, true, 120.0, true, 49024});
+    restarted.advance(5000);
+    restarted.take(ardourAt(49024, 49024.0 / 24000.0, 120.0));
+    restarted.advance(1024);
+    // Rounded to ticks, frames on: the course of the frame count.
+    restarted.take(ardourAt(50048, 50048.0 / 24000.0 + 0.0002, 120.0));
+    EXPECT_EQ(restarted.clock().quartersAt(0), 50048.0 / 24000.0);
+}
+
 TEST(TransportFollower, StartedAnywhereInASongAtOneTempoItFollowsTheCourseFromTheStart) {
     // Playback from the song's start and from frame 192,007 (not on a tick:
     // the reported position is rounded by a third of a frame) of the same
