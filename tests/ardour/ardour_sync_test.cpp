@@ -245,7 +245,10 @@ TEST_P(ArdourSync, ATempoChangeTo90AtBar3MovesThePulse) {
     // Ardour 7.3 sends no position at the tempo change inside its cycle;
     // the next cycle's, rounded to its ticks (1/1920 beat, 16.7 frames at
     // 90 BPM), places the pulse from there on: every beat after the change
-    // is off by the same few frames, at most half a tick.
+    // is off by the same few frames, at most half a tick. (Its frame count
+    // cannot place it better: past a tempo change the count no longer says
+    // where the song is. Seen: the report at frame 192,512 says 8 quarters
+    // and 31 ticks where the song is at 30.72, 4.7 frames ahead.)
     const std::vector<int64_t> offsets = offsetsFromBeats(audio, beats);
     const size_t change = size_t(2 * kBar / 24000);
     for (size_t k = 0; k < beats.size(); ++k) {
