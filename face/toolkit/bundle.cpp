@@ -69,7 +69,7 @@ Bundle Bundle::bundleForClass() {
 Bundle Bundle::bundleWithPath(std::string bundlePath) {
     Bundle b;
     while (bundlePath.size() > 1 && bundlePath.back() == '/') bundlePath.pop_back();
-    b.path_ = std::move(bundlePath);
+    b.path = std::move(bundlePath);
     return b;
 }
 
@@ -78,26 +78,26 @@ void Bundle::setBundleForClassOverride(std::string bundlePath) {
 }
 
 std::string Bundle::resourcePath() const {
-    if (path_.empty()) return "";
-    return path_ + (isFlatBundle(path_) ? "/Resources" : "/Contents/Resources");
+    if (path.empty()) return "";
+    return path + (isFlatBundle(path) ? "/Resources" : "/Contents/Resources");
 }
 
 std::string Bundle::pathForImageResource(const std::string& name) const {
-    if (path_.empty() || name.empty() || name.find('/') != std::string::npos) return "";
+    if (path.empty() || name.empty() || name.find('/') != std::string::npos) return "";
     // PNG is the one type the toolkit decodes.
-    std::string path = resourcePath() + "/" + name;
+    std::string file = resourcePath() + "/" + name;
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0)
-        return isFile(path) ? path : "";
-    path += ".png";
-    return isFile(path) ? path : "";
+        return isFile(file) ? file : "";
+    file += ".png";
+    return isFile(file) ? file : "";
 }
 
 std::string Bundle::pathForResource(const std::string& name, const std::string& type) const {
-    if (path_.empty() || name.empty() || name.find('/') != std::string::npos ||
+    if (path.empty() || name.empty() || name.find('/') != std::string::npos ||
         type.find('/') != std::string::npos)
         return "";
-    std::string path = resourcePath() + "/" + name + (type.empty() ? "" : "." + type);
-    return isFile(path) ? path : "";
+    std::string file = resourcePath() + "/" + name + (type.empty() ? "" : "." + type);
+    return isFile(file) ? file : "";
 }
 
 }  // namespace tk

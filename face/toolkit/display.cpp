@@ -29,8 +29,8 @@ public:
     }
 
     static bool anyMarked(const View& v) {
-        if (v.needsDisplay_) return true;
-        for (auto& c : v.subviews_)
+        if (v.needsDisplayFlag) return true;
+        for (auto& c : v.subviewsList)
             if (anyMarked(*c)) return true;
         return false;
     }
@@ -40,18 +40,18 @@ public:
         drawView(cr, root, root.bounds(), dirty);
     }
 
-    static ViewPtr content(Window& w) { return w.contentView_; }
-    static cairo_surface_t*& surface(Window& w) { return w.surface_; }
-    static NativeWindow* native(Window& w) { return w.native_.get(); }
+    static ViewPtr content(Window& w) { return w.contentViewPtr; }
+    static cairo_surface_t*& surface(Window& w) { return w.surface; }
+    static NativeWindow* native(Window& w) { return w.nativePtr.get(); }
 
 private:
     static void collect(View& v, Rect area, Rect clip, Rect& dirty) {
         Rect visible = detail::intersect(area, clip);
-        if (v.needsDisplay_) {
-            v.needsDisplay_ = false;
+        if (v.needsDisplayFlag) {
+            v.needsDisplayFlag = false;
             dirty = detail::unite(dirty, visible);
         }
-        for (auto& c : v.subviews_) collect(*c, childArea(*c, area), visible, dirty);
+        for (auto& c : v.subviewsList) collect(*c, childArea(*c, area), visible, dirty);
     }
 
     static void drawView(cairo_t* cr, View& v, Rect area, Rect clip) {
@@ -72,14 +72,14 @@ private:
         cairo_restore(cr);
 
         // The children may change while they draw: walk a copy.
-        auto children = v.subviews_;
+        auto children = v.subviewsList;
         for (auto& c : children)
-            if (c->superview_ == &v) drawView(cr, *c, childArea(*c, area), visible);
+            if (c->superviewPtr == &v) drawView(cr, *c, childArea(*c, area), visible);
     }
 
     static Rect childArea(const View& c, Rect parentArea) {
-        return {parentArea.x + c.frame_.x, parentArea.y + c.frame_.y, c.frame_.width,
-                c.frame_.height};
+        return {parentArea.x + c.frameRect.x, parentArea.y + c.frameRect.y, c.frameRect.width,
+                c.frameRect.height};
     }
 
     static void paintLayer(cairo_t* cr, const Layer& layer, Rect b) {

@@ -42,7 +42,7 @@ struct Image::Decoded {
     }
 };
 
-Image::Image(std::string path) : path_(std::move(path)) {}
+Image::Image(std::string path) : pathString(std::move(path)) {}
 Image::~Image() = default;
 
 std::shared_ptr<Image> Image::initByReferencingFile(const std::string& path) {
@@ -50,12 +50,12 @@ std::shared_ptr<Image> Image::initByReferencingFile(const std::string& path) {
 }
 
 bool Image::isValid() const {
-    if (!decoded_) decoded_ = std::make_unique<Decoded>();
-    Decoded& d = *decoded_;
+    if (!decoded) decoded = std::make_unique<Decoded>();
+    Decoded& d = *decoded;
     if (!d.tried) {
         d.tried = true;
-        if (!path_.empty()) {
-            cairo_surface_t* s = cairo_image_surface_create_from_png(path_.c_str());
+        if (!pathString.empty()) {
+            cairo_surface_t* s = cairo_image_surface_create_from_png(pathString.c_str());
             if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
                 cairo_image_surface_get_width(s) > 0 && cairo_image_surface_get_height(s) > 0)
                 d.original = s;
@@ -68,8 +68,8 @@ bool Image::isValid() const {
 
 Size Image::pixelSize() const {
     if (!isValid()) return {};
-    return {float(cairo_image_surface_get_width(decoded_->original)),
-            float(cairo_image_surface_get_height(decoded_->original))};
+    return {float(cairo_image_surface_get_width(decoded->original)),
+            float(cairo_image_surface_get_height(decoded->original))};
 }
 
 void Image::drawInRect(Rect dst, Rect src, CompositingOperation op, float fraction) const {
@@ -82,14 +82,14 @@ void Image::drawInRect(Rect dst, Rect src, CompositingOperation op, float fracti
                  (src.x <= 0 && src.y <= 0 && src.width >= px.width && src.height >= px.height);
     if (!whole && src.isEmpty()) return;
 
-    cairo_surface_t* pixels = decoded_->original;
+    cairo_surface_t* pixels = decoded->original;
     double sw = px.width, sh = px.height, sx = 0, sy = 0;
     if (whole) {
         double dw = dst.width, dh = dst.height;
         cairo_user_to_device_distance(cr, &dw, &dh);
         int w = std::max(1, int(std::lround(std::fabs(dw))));
         int h = std::max(1, int(std::lround(std::fabs(dh))));
-        pixels = decoded_->atSize(w, h);
+        pixels = decoded->atSize(w, h);
         sw = w;
         sh = h;
     } else {

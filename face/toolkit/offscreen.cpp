@@ -18,28 +18,28 @@ const OffscreenWindow* nativeOf(const Window& window) {
 }  // namespace
 
 OffscreenWindow::~OffscreenWindow() {
-    if (last_) cairo_surface_destroy(last_);
+    if (last) cairo_surface_destroy(last);
 }
 
 void OffscreenWindow::present(cairo_surface_t* surface, Rect dirty) {
-    if (surface != last_) {
-        if (last_) cairo_surface_destroy(last_);
-        last_ = cairo_surface_reference(surface);
+    if (surface != last) {
+        if (last) cairo_surface_destroy(last);
+        last = cairo_surface_reference(surface);
     }
-    ++presents_;
-    lastDirty_ = dirty;
+    ++presents;
+    lastDirty = dirty;
 }
 
 std::unique_ptr<NativeWindow> OffscreenBackend::createNativeWindow(Window& window) {
     auto w = std::make_unique<OffscreenWindow>(window);
-    w->frame_ = window.frame();
+    w->frame = window.frame();
     return w;
 }
 
 void OffscreenBackend::dispatchEvents() {
     // Input injected while this runs waits for the next pump.
     std::deque<Input> pending;
-    pending.swap(queue_);
+    pending.swap(queue);
     for (auto& in : pending) {
         auto w = in.window.lock();
         if (w) w->sendEvent(in.event);
@@ -53,8 +53,8 @@ void use() {
 void setScreens(std::vector<Rect> frames) {
     use();
     auto* b = active();
-    b->screens_.clear();
-    for (Rect f : frames) b->screens_.push_back(std::make_shared<Screen>(f));
+    b->screensList.clear();
+    for (Rect f : frames) b->screensList.push_back(std::make_shared<Screen>(f));
 }
 
 void setMainScreenSize(float width, float height) { setScreens({Rect{0, 0, width, height}}); }
@@ -63,7 +63,7 @@ void setNoScreen() { setScreens({}); }
 
 void setBackingScale(double scale) {
     use();
-    if (scale > 0) active()->scale_ = scale;
+    if (scale > 0) active()->scale = scale;
 }
 
 void injectMouseEvent(Window& window, EventType type, Point locationInWindow) {
@@ -72,32 +72,32 @@ void injectMouseEvent(Window& window, EventType type, Point locationInWindow) {
 
 void injectEvent(Window& window, const Event& event) {
     use();
-    active()->queue_.push_back({window.weak_from_this(), event});
+    active()->queue.push_back({window.weak_from_this(), event});
 }
 
 void setResourceScaleFactor(std::optional<double> factor) {
     use();
-    active()->resourceScale_ = factor;
+    active()->resourceScale = factor;
 }
 
 cairo_surface_t* lastSurface(const Window& window) {
     const OffscreenWindow* n = nativeOf(window);
-    return n ? n->last_ : nullptr;
+    return n ? n->last : nullptr;
 }
 
 int presentCount(const Window& window) {
     const OffscreenWindow* n = nativeOf(window);
-    return n ? n->presents_ : 0;
+    return n ? n->presents : 0;
 }
 
 Rect lastDirtyRect(const Window& window) {
     const OffscreenWindow* n = nativeOf(window);
-    return n ? n->lastDirty_ : Rect{};
+    return n ? n->lastDirty : Rect{};
 }
 
 bool isShown(const Window& window) {
     const OffscreenWindow* n = nativeOf(window);
-    return n && n->shown_;
+    return n && n->shown;
 }
 
 bool writePNG(const Window& window, const std::string& path) {

@@ -11,29 +11,29 @@ namespace tk::offscreen {
 
 class OffscreenWindow : public NativeWindow {
 public:
-    explicit OffscreenWindow(Window& window) : window_(window) {}
+    explicit OffscreenWindow(Window& window) : window(window) {}
     ~OffscreenWindow() override;
 
-    void setFrame(Rect frame) override { frame_ = frame; }
-    void show() override { shown_ = true; }
-    void hide() override { shown_ = false; }
-    void setLevel(int32_t level) override { level_ = level; }
+    void setFrame(Rect frame) override { this->frame = frame; }
+    void show() override { shown = true; }
+    void hide() override { shown = false; }
+    void setLevel(int32_t level) override { this->level = level; }
     void present(cairo_surface_t* surface, Rect dirty) override;
 
-    Window& window_;
-    Rect frame_{};
-    bool shown_ = false;
-    int32_t level_ = 0;
-    cairo_surface_t* last_ = nullptr;
-    int presents_ = 0;
-    Rect lastDirty_{};
+    Window& window;
+    Rect frame{};
+    bool shown = false;
+    int32_t level = 0;
+    cairo_surface_t* last = nullptr;
+    int presents = 0;
+    Rect lastDirty{};
 };
 
 class OffscreenBackend : public Backend {
 public:
-    std::vector<ScreenPtr> screens() override { return screens_; }
-    std::optional<double> resourceScaleFactor() override { return resourceScale_; }
-    double initialBackingScale() const override { return scale_; }
+    std::vector<ScreenPtr> screens() override { return screensList; }
+    std::optional<double> resourceScaleFactor() override { return resourceScale; }
+    double initialBackingScale() const override { return scale; }
     std::unique_ptr<NativeWindow> createNativeWindow(Window& window) override;
     void dispatchEvents() override;
 
@@ -42,10 +42,10 @@ public:
         Event event;
     };
 
-    std::vector<ScreenPtr> screens_{std::make_shared<Screen>(Rect{0, 0, 1920, 1080})};
-    double scale_ = 1.0;
-    std::optional<double> resourceScale_;
-    std::deque<Input> queue_;
+    std::vector<ScreenPtr> screensList{std::make_shared<Screen>(Rect{0, 0, 1920, 1080})};
+    double scale = 1.0;
+    std::optional<double> resourceScale;
+    std::deque<Input> queue;
 };
 
 }  // namespace tk::offscreen

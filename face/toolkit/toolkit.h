@@ -93,7 +93,7 @@ public:
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return pathString; }
     // Decodes if needed. False when the file could not be read.
     bool isValid() const;
     // In pixels; 0 by 0 for an invalid image.
@@ -106,8 +106,8 @@ public:
 private:
     explicit Image(std::string path);
     struct Decoded;
-    std::string path_;
-    mutable std::unique_ptr<Decoded> decoded_;
+    std::string pathString;
+    mutable std::unique_ptr<Decoded> decoded;
 };
 
 using ImagePtr = std::shared_ptr<Image>;
@@ -132,7 +132,7 @@ public:
     // own address. Read from nothing else (no environment variable).
     static void setBundleForClassOverride(std::string bundlePath);
 
-    const std::string& bundlePath() const { return path_; }
+    const std::string& bundlePath() const { return path; }
     // bundlePath/Contents/Resources, or bundlePath/Resources for NAME.lv2.
     std::string resourcePath() const;
     // An image of any type the toolkit reads (.png), or "" when there is none.
@@ -141,7 +141,7 @@ public:
     std::string pathForResource(const std::string& name, const std::string& type) const;
 
 private:
-    std::string path_;
+    std::string path;
 };
 
 // ------------------------------------------------------------------ events
@@ -162,43 +162,43 @@ class Event {
 public:
     Event(EventType type, Point locationInWindow, Window* window = nullptr,
           uint32_t modifierFlags = 0, int32_t clickCount = 1, float scrollingDeltaY = 0)
-        : type_(type),
-          location_(locationInWindow),
-          window_(window),
-          modifierFlags_(modifierFlags),
-          clickCount_(clickCount),
-          scrollingDeltaY_(scrollingDeltaY) {}
-    EventType type() const { return type_; }
+        : typeValue(type),
+          location(locationInWindow),
+          windowPtr(window),
+          modifierFlagsValue(modifierFlags),
+          clickCountValue(clickCount),
+          scrollingDeltaYValue(scrollingDeltaY) {}
+    EventType type() const { return typeValue; }
     // Points in the coordinates of the window's content (origin lower-left).
-    Point locationInWindow() const { return location_; }
-    Window* window() const { return window_; }
-    uint32_t modifierFlags() const { return modifierFlags_; }
+    Point locationInWindow() const { return location; }
+    Window* window() const { return windowPtr; }
+    uint32_t modifierFlags() const { return modifierFlagsValue; }
     // Presses in quick succession at about the same place: 2 for the second
     // press of a double-click. 1 for anything but a press.
-    int32_t clickCount() const { return clickCount_; }
-    float scrollingDeltaY() const { return scrollingDeltaY_; }
+    int32_t clickCount() const { return clickCountValue; }
+    float scrollingDeltaY() const { return scrollingDeltaYValue; }
 
 private:
-    EventType type_;
-    Point location_;
-    Window* window_;
-    uint32_t modifierFlags_;
-    int32_t clickCount_;
-    float scrollingDeltaY_;
+    EventType typeValue;
+    Point location;
+    Window* windowPtr;
+    uint32_t modifierFlagsValue;
+    int32_t clickCountValue;
+    float scrollingDeltaYValue;
 };
 
 // ------------------------------------------------------------------- views
 
 class Layer {
 public:
-    void setBackgroundColor(Color c) { background_ = c; }
-    Color backgroundColor() const { return background_; }
-    void setCornerRadius(float r) { cornerRadius_ = r; }
-    float cornerRadius() const { return cornerRadius_; }
+    void setBackgroundColor(Color c) { background = c; }
+    Color backgroundColor() const { return background; }
+    void setCornerRadius(float r) { cornerRadiusValue = r; }
+    float cornerRadius() const { return cornerRadiusValue; }
 
 private:
-    Color background_ = Color::clearColor();
-    float cornerRadius_ = 0;
+    Color background = Color::clearColor();
+    float cornerRadiusValue = 0;
 };
 
 class View : public std::enable_shared_from_this<View> {
@@ -209,14 +209,14 @@ public:
     View(const View&) = delete;
     View& operator=(const View&) = delete;
 
-    Rect frame() const { return frame_; }
+    Rect frame() const { return frameRect; }
     void setFrame(Rect frame);
-    Rect bounds() const { return {0, 0, frame_.width, frame_.height}; }
+    Rect bounds() const { return {0, 0, frameRect.width, frameRect.height}; }
 
-    View* superview() const { return superview_; }
+    View* superview() const { return superviewPtr; }
     // The window whose content holds this view, or null.
     Window* window() const;
-    const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+    const std::vector<std::shared_ptr<View>>& subviews() const { return subviewsList; }
 
     // In front of all other children. A child that has a parent leaves it first.
     void addSubview(std::shared_ptr<View> child);
@@ -226,7 +226,7 @@ public:
 
     // Marks the whole view for the next display pass (false clears the mark).
     void setNeedsDisplay(bool flag);
-    bool needsDisplay() const { return needsDisplay_; }
+    bool needsDisplay() const { return needsDisplayFlag; }
 
     // Drawing, in the view's own coordinates into currentContext().
     virtual void drawRect(Rect dirtyRect);
@@ -255,21 +255,21 @@ public:
     View* hitTest(Point p);
 
     void setWantsLayer(bool flag);
-    bool wantsLayer() const { return wantsLayer_; }
-    Layer* layer() { return wantsLayer_ ? &layer_ : nullptr; }
+    bool wantsLayer() const { return wantsLayerFlag; }
+    Layer* layer() { return wantsLayerFlag ? &layerValue : nullptr; }
 
 private:
     friend class DisplayPass;
     friend class Window;
     void insertSubview(std::shared_ptr<View> child, bool atBack);
 
-    Rect frame_;
-    View* superview_ = nullptr;
-    Window* hostWindow_ = nullptr;  // set on a window's content view only
-    std::vector<std::shared_ptr<View>> subviews_;
-    bool needsDisplay_ = true;
-    bool wantsLayer_ = false;
-    Layer layer_;
+    Rect frameRect;
+    View* superviewPtr = nullptr;
+    Window* hostWindow = nullptr;  // set on a window's content view only
+    std::vector<std::shared_ptr<View>> subviewsList;
+    bool needsDisplayFlag = true;
+    bool wantsLayerFlag = false;
+    Layer layerValue;
 };
 
 using ViewPtr = std::shared_ptr<View>;
@@ -281,8 +281,8 @@ using ViewPtr = std::shared_ptr<View>;
 // points of its own, the pixels divided by s.
 class Screen {
 public:
-    explicit Screen(Rect frame) : frame_(frame) {}
-    Rect frame() const { return frame_; }
+    explicit Screen(Rect frame) : frameRect(frame) {}
+    Rect frame() const { return frameRect; }
     // The screen that holds the key window, or the first: null with no screen.
     static std::shared_ptr<Screen> mainScreen();
     static std::vector<std::shared_ptr<Screen>> screens();
@@ -293,7 +293,7 @@ public:
     static std::optional<double> resourceScaleFactor();
 
 private:
-    Rect frame_;
+    Rect frameRect;
 };
 
 using ScreenPtr = std::shared_ptr<Screen>;
@@ -341,35 +341,35 @@ public:
 
     // The title the window manager shows for a window of our own.
     void setTitle(const std::string& title);
-    const std::string& title() const { return title_; }
+    const std::string& title() const { return titleString; }
 
-    Rect frame() const { return frame_; }
+    Rect frame() const { return frameRect; }
     Rect contentRect() const;  // the frame less the title bar
     void setFrame(Rect frame, bool display, bool animate);
-    uint32_t styleMask() const { return styleMask_; }
+    uint32_t styleMask() const { return styleMaskValue; }
 
-    View* contentView() const { return contentView_.get(); }
+    View* contentView() const { return contentViewPtr.get(); }
     void setContentView(ViewPtr view);
 
     void setLevel(int32_t level);
-    int32_t level() const { return level_; }
+    int32_t level() const { return levelValue; }
     void setBackgroundColor(Color c);
-    Color backgroundColor() const { return background_; }
+    Color backgroundColor() const { return background; }
     void setOpaque(bool opaque);
-    bool isOpaque() const { return opaque_; }
+    bool isOpaque() const { return opaque; }
 
     // Draws every marked view now.
     void display();
-    void setAutodisplay(bool flag) { autodisplay_ = flag; }
-    bool isAutodisplay() const { return autodisplay_; }
+    void setAutodisplay(bool flag) { autodisplay = flag; }
+    bool isAutodisplay() const { return autodisplay; }
 
     void makeKeyAndOrderFront(void* sender);
     void orderOut(void* sender);
-    bool isVisible() const { return visible_; }
+    bool isVisible() const { return visible; }
     // Removes the window from the screen for good. Subclasses extend it and
     // call the base; the user's close button runs it too.
     virtual void close();
-    bool isClosed() const { return closed_; }
+    bool isClosed() const { return closed; }
 
     // Delivers a mouse event at a point of the content (points, origin
     // lower-left) as the toolkit does for real input: the press goes to the
@@ -391,9 +391,9 @@ public:
     // (a host's) keeps its pixel size, divided by the scale. The first
     // value is the backend's (1 on X11). Set it before the window shows.
     void setBackingScale(double scale);
-    double backingScale() const { return backingScale_; }
+    double backingScale() const { return backingScaleValue; }
 
-    NativeWindow* native() const { return native_.get(); }
+    NativeWindow* native() const { return nativePtr.get(); }
 
 protected:
     Window(Rect contentRect, uint32_t styleMask);
@@ -406,21 +406,21 @@ private:
     void registerLive();
     void moveHover(const Event& event);
 
-    Rect frame_;
-    uint32_t styleMask_;
-    ViewPtr contentView_;
-    int32_t level_ = 0;
-    Color background_ = Color::clearColor();
-    bool opaque_ = true;
-    bool autodisplay_ = true;
-    bool visible_ = false;
-    bool closed_ = false;
-    std::string title_;
-    std::weak_ptr<View> mouseOwner_;  // the view that took the press
-    std::weak_ptr<View> hoverView_;   // the frontmost view under the pointer
-    double backingScale_ = 1.0;
-    std::unique_ptr<NativeWindow> native_;
-    cairo_surface_t* surface_ = nullptr;  // the backing image of the display passes
+    Rect frameRect;
+    uint32_t styleMaskValue;
+    ViewPtr contentViewPtr;
+    int32_t levelValue = 0;
+    Color background = Color::clearColor();
+    bool opaque = true;
+    bool autodisplay = true;
+    bool visible = false;
+    bool closed = false;
+    std::string titleString;
+    std::weak_ptr<View> mouseOwner;  // the view that took the press
+    std::weak_ptr<View> hoverView;   // the frontmost view under the pointer
+    double backingScaleValue = 1.0;
+    std::unique_ptr<NativeWindow> nativePtr;
+    cairo_surface_t* surface = nullptr;  // the backing image of the display passes
 };
 
 using WindowPtr = std::shared_ptr<Window>;

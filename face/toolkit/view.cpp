@@ -4,19 +4,19 @@
 
 namespace tk {
 
-View::View(Rect frame) : frame_(frame) {}
+View::View(Rect frame) : frameRect(frame) {}
 
 View::~View() {
-    for (auto& child : subviews_) child->superview_ = nullptr;
+    for (auto& child : subviewsList) child->superviewPtr = nullptr;
     detail::forgetViewHandle(this);
 }
 
-void View::setFrame(Rect frame) { frame_ = frame; }
+void View::setFrame(Rect frame) { frameRect = frame; }
 
 Window* View::window() const {
     const View* v = this;
-    while (v->superview_) v = v->superview_;
-    return v->hostWindow_;
+    while (v->superviewPtr) v = v->superviewPtr;
+    return v->hostWindow;
 }
 
 void View::addSubview(std::shared_ptr<View> child) { insertSubview(std::move(child), false); }
@@ -28,29 +28,29 @@ void View::addSubviewBelowAll(std::shared_ptr<View> child) {
 void View::insertSubview(std::shared_ptr<View> child, bool atBack) {
     if (!child || child.get() == this) return;
     // A view cannot become a child of its own descendant.
-    for (View* v = superview_; v; v = v->superview_)
+    for (View* v = superviewPtr; v; v = v->superviewPtr)
         if (v == child.get()) return;
     child->removeFromSuperview();
-    child->superview_ = this;
+    child->superviewPtr = this;
     if (atBack)
-        subviews_.insert(subviews_.begin(), child);
+        subviewsList.insert(subviewsList.begin(), child);
     else
-        subviews_.push_back(child);
+        subviewsList.push_back(child);
     child->setNeedsDisplay(true);
 }
 
 void View::removeFromSuperview() {
-    View* parent = superview_;
+    View* parent = superviewPtr;
     if (!parent) return;
     // Keep this view alive until it has left the parent's list.
     auto self = shared_from_this();
-    auto& list = parent->subviews_;
+    auto& list = parent->subviewsList;
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
-    superview_ = nullptr;
+    superviewPtr = nullptr;
     parent->setNeedsDisplay(true);
 }
 
-void View::setNeedsDisplay(bool flag) { needsDisplay_ = flag; }
+void View::setNeedsDisplay(bool flag) { needsDisplayFlag = flag; }
 
 void View::drawRect(Rect) {}
 void View::mouseDown(const Event&) {}
@@ -59,7 +59,7 @@ void View::mouseUp(const Event&) {}
 void View::mouseEntered(const Event&) {}
 void View::mouseExited(const Event&) {}
 void View::scrollWheel(const Event& event) {
-    if (superview_) superview_->scrollWheel(event);
+    if (superviewPtr) superviewPtr->scrollWheel(event);
 }
 bool View::acceptsFirstMouse(const Event*) { return false; }
 bool View::mouseDownCanMoveWindow() const { return true; }
@@ -67,35 +67,35 @@ bool View::mouseDownCanMoveWindow() const { return true; }
 // The root of a tree stands for the window's content, so its own origin
 // does not count.
 Point View::convertPointFromWindow(Point p) const {
-    for (const View* v = this; v->superview_; v = v->superview_) {
-        p.x -= v->frame_.x;
-        p.y -= v->frame_.y;
+    for (const View* v = this; v->superviewPtr; v = v->superviewPtr) {
+        p.x -= v->frameRect.x;
+        p.y -= v->frameRect.y;
     }
     return p;
 }
 
 Point View::convertPointToWindow(Point p) const {
-    for (const View* v = this; v->superview_; v = v->superview_) {
-        p.x += v->frame_.x;
-        p.y += v->frame_.y;
+    for (const View* v = this; v->superviewPtr; v = v->superviewPtr) {
+        p.x += v->frameRect.x;
+        p.y += v->frameRect.y;
     }
     return p;
 }
 
 View* View::hitTest(Point p) {
     Point local = p;
-    if (superview_) {
-        if (!frame_.contains(p)) return nullptr;
-        local = {p.x - frame_.x, p.y - frame_.y};
+    if (superviewPtr) {
+        if (!frameRect.contains(p)) return nullptr;
+        local = {p.x - frameRect.x, p.y - frameRect.y};
     } else if (!bounds().contains(p)) {
         return nullptr;
     }
     // The root's children are hit in the root's own coordinates.
-    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
+    for (auto it = subviewsList.rbegin(); it != subviewsList.rend(); ++it)
         if (View* hit = (*it)->hitTest(local)) return hit;
     return this;
 }
 
-void View::setWantsLayer(bool flag) { wantsLayer_ = flag; }
+void View::setWantsLayer(bool flag) { wantsLayerFlag = flag; }
 
 }  // namespace tk

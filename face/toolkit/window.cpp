@@ -55,25 +55,25 @@ int32_t windowLevelForKey(int32_t key) {
 }
 
 Window::Window(Rect contentRect, uint32_t styleMask)
-    : frame_{contentRect.x, contentRect.y, contentRect.width,
-             contentRect.height + titleHeight(styleMask)},
-      styleMask_(styleMask) {
-    backingScale_ = backend().initialBackingScale();
+    : frameRect{contentRect.x, contentRect.y, contentRect.width,
+                contentRect.height + titleHeight(styleMask)},
+      styleMaskValue(styleMask) {
+    backingScaleValue = backend().initialBackingScale();
     registerLive();
-    native_ = backend().createNativeWindow(*this);
+    nativePtr = backend().createNativeWindow(*this);
 }
 
 Window::Window(Rect contentRect, uint32_t styleMask, std::unique_ptr<NativeWindow> native)
-    : frame_{contentRect.x, contentRect.y, contentRect.width,
-             contentRect.height + titleHeight(styleMask)},
-      styleMask_(styleMask),
-      native_(std::move(native)) {
+    : frameRect{contentRect.x, contentRect.y, contentRect.width,
+                contentRect.height + titleHeight(styleMask)},
+      styleMaskValue(styleMask),
+      nativePtr(std::move(native)) {
     registerLive();
 }
 
 void Window::registerLive() {
     detail::liveWindows().push_back(this);
-    auto content = std::make_shared<View>(Rect{0, 0, frame_.width, contentRect().height});
+    auto content = std::make_shared<View>(Rect{0, 0, frameRect.width, contentRect().height});
     setContentView(content);
 }
 
@@ -81,9 +81,9 @@ Window::~Window() {
     auto& w = detail::liveWindows();
     w.erase(std::remove(w.begin(), w.end(), this), w.end());
     if (gKeyWindow == this) gKeyWindow = nullptr;
-    if (contentView_) contentView_->hostWindow_ = nullptr;
-    native_.reset();
-    if (surface_) cairo_surface_destroy(surface_);
+    if (contentViewPtr) contentViewPtr->hostWindow = nullptr;
+    nativePtr.reset();
+    if (surface) cairo_surface_destroy(surface);
 }
 
 std::shared_ptr<Window> Window::create(Rect contentRect, uint32_t styleMask, int32_t, bool,
@@ -94,93 +94,94 @@ std::shared_ptr<Window> Window::create(Rect contentRect, uint32_t styleMask, int
 std::shared_ptr<Window> Window::initWithWindowRef(void* handle) {
     if (!detail::isLiveWindow(handle)) return nullptr;
     auto* window = static_cast<Window*>(handle);
-    if (window->closed_) return nullptr;
+    if (window->closed) return nullptr;
     return window->weak_from_this().lock();
 }
 
 void* Window::windowRef() { return this; }
 
-uintptr_t Window::nativeId() const { return native_ ? native_->nativeId() : 0; }
+uintptr_t Window::nativeId() const { return nativePtr ? nativePtr->nativeId() : 0; }
 
 void Window::setTitle(const std::string& title) {
-    title_ = title;
-    if (native_) native_->setTitle(title_);
+    titleString = title;
+    if (nativePtr) nativePtr->setTitle(titleString);
 }
 
 Rect Window::contentRect() const {
-    float title = titleHeight(styleMask_);
-    float h = frame_.height > title ? frame_.height - title : 0;
-    return {frame_.x, frame_.y, frame_.width, h};
+    float title = titleHeight(styleMaskValue);
+    float h = frameRect.height > title ? frameRect.height - title : 0;
+    return {frameRect.x, frameRect.y, frameRect.width, h};
 }
 
 void Window::setFrame(Rect frame, bool display, bool) {
-    frame_ = frame;
+    frameRect = frame;
     Rect content = contentRect();
-    if (contentView_) {
-        contentView_->setFrame({0, 0, content.width, content.height});
-        contentView_->setNeedsDisplay(true);
+    if (contentViewPtr) {
+        contentViewPtr->setFrame({0, 0, content.width, content.height});
+        contentViewPtr->setNeedsDisplay(true);
     }
-    if (native_) native_->setFrame(frame_);
+    if (nativePtr) nativePtr->setFrame(frameRect);
     if (display) this->display();
 }
 
 void Window::setContentView(ViewPtr view) {
-    if (contentView_) contentView_->hostWindow_ = nullptr;
+    if (contentViewPtr) contentViewPtr->hostWindow = nullptr;
     // A view is the content of one window at a time.
-    if (view && view->hostWindow_ && view->hostWindow_ != this) view->hostWindow_->contentView_.reset();
-    contentView_ = std::move(view);
-    hoverView_.reset();
-    if (!contentView_) return;
-    contentView_->removeFromSuperview();
+    if (view && view->hostWindow && view->hostWindow != this)
+        view->hostWindow->contentViewPtr.reset();
+    contentViewPtr = std::move(view);
+    hoverView.reset();
+    if (!contentViewPtr) return;
+    contentViewPtr->removeFromSuperview();
     Rect content = contentRect();
-    contentView_->setFrame({0, 0, content.width, content.height});
-    contentView_->hostWindow_ = this;
-    contentView_->setNeedsDisplay(true);
+    contentViewPtr->setFrame({0, 0, content.width, content.height});
+    contentViewPtr->hostWindow = this;
+    contentViewPtr->setNeedsDisplay(true);
 }
 
 void Window::setLevel(int32_t level) {
-    level_ = level;
-    if (native_) native_->setLevel(level);
+    levelValue = level;
+    if (nativePtr) nativePtr->setLevel(level);
 }
 
 void Window::setBackgroundColor(Color c) {
-    background_ = c;
-    if (contentView_) contentView_->setNeedsDisplay(true);
+    background = c;
+    if (contentViewPtr) contentViewPtr->setNeedsDisplay(true);
 }
 
-void Window::setOpaque(bool opaque) { opaque_ = opaque; }
+void Window::setOpaque(bool opaque) { this->opaque = opaque; }
 
 void Window::display() {
-    if (!closed_) detail::displayWindow(*this);
+    if (!closed) detail::displayWindow(*this);
 }
 
 void Window::makeKeyAndOrderFront(void*) {
-    if (closed_) return;
-    visible_ = true;
+    if (closed) return;
+    visible = true;
     gKeyWindow = this;
-    if (native_) native_->show();
+    if (nativePtr) nativePtr->show();
 }
 
 void Window::orderOut(void*) {
-    visible_ = false;
+    visible = false;
     if (gKeyWindow == this) gKeyWindow = nullptr;
-    if (native_) native_->hide();
+    if (nativePtr) nativePtr->hide();
 }
 
 void Window::close() {
-    if (closed_) return;
+    if (closed) return;
     orderOut(nullptr);
-    closed_ = true;
-    mouseOwner_.reset();
-    hoverView_.reset();
-    native_.reset();
+    closed = true;
+    mouseOwner.reset();
+    hoverView.reset();
+    nativePtr.reset();
 }
 
 void Window::setBackingScale(double scale) {
-    if (!(scale > 0) || !std::isfinite(scale) || scale == backingScale_) return;
-    backingScale_ = scale;
-    if (native_) native_->setBackingScale(scale);
-    if (contentView_) contentView_->setNeedsDisplay(true);
+    if (!(scale > 0) || !std::isfinite(scale) || scale == backingScaleValue) return;
+    backingScaleValue = scale;
+    if (nativePtr) nativePtr->setBackingScale(scale);
+    if (contentViewPtr) contentViewPtr->setNeedsDisplay(true);
 }
 
 bool Window::isKeyWindow() const { return gKeyWindow == this; }
@@ -190,7 +191,7 @@ void Window::sendMouseEvent(EventType type, Point locationInWindow) {
 }
 
 void Window::sendEvent(const Event& received) {
-    if (closed_) return;
+    if (closed) return;
     // A view may close the window, or drop it, while it handles the event.
     auto self = weak_from_this().lock();
     const Event event(received.type(), received.locationInWindow(), this,
@@ -199,28 +200,28 @@ void Window::sendEvent(const Event& received) {
     switch (event.type()) {
     case EventType::MouseDown: {
         moveHover(event);
-        mouseOwner_.reset();
-        View* hit = contentView_ ? contentView_->hitTest(where) : nullptr;
+        mouseOwner.reset();
+        View* hit = contentViewPtr ? contentViewPtr->hitTest(where) : nullptr;
         bool wasKey = isKeyWindow();
         gKeyWindow = this;
         if (!hit) return;
         if (!wasKey && !hit->acceptsFirstMouse(&event)) return;
         // The view may go while it handles the press; the drag then ends.
-        mouseOwner_ = hit->weak_from_this();
+        mouseOwner = hit->weak_from_this();
         hit->mouseDown(event);
         return;
     }
     case EventType::MouseDragged:
         moveHover(event);
-        if (auto owner = mouseOwner_.lock()) owner->mouseDragged(event);
+        if (auto owner = mouseOwner.lock()) owner->mouseDragged(event);
         return;
     case EventType::MouseUp:
-        if (auto owner = mouseOwner_.lock()) {
-            mouseOwner_.reset();
+        if (auto owner = mouseOwner.lock()) {
+            mouseOwner.reset();
             owner->mouseUp(event);
         }
         // What is under the pointer once the button is up.
-        if (!closed_) moveHover(event);
+        if (!closed) moveHover(event);
         return;
     case EventType::MouseMoved:
     case EventType::MouseExited:
@@ -228,7 +229,7 @@ void Window::sendEvent(const Event& received) {
         return;
     case EventType::ScrollWheel: {
         moveHover(event);
-        View* hit = contentView_ ? contentView_->hitTest(where) : nullptr;
+        View* hit = contentViewPtr ? contentViewPtr->hitTest(where) : nullptr;
         if (!hit) return;
         auto keep = hit->weak_from_this().lock();
         hit->scrollWheel(event);
@@ -239,14 +240,14 @@ void Window::sendEvent(const Event& received) {
 
 void Window::moveHover(const Event& event) {
     View* under = nullptr;
-    if (event.type() != EventType::MouseExited && contentView_)
-        under = contentView_->hitTest(event.locationInWindow());
-    auto before = hoverView_.lock();
+    if (event.type() != EventType::MouseExited && contentViewPtr)
+        under = contentViewPtr->hitTest(event.locationInWindow());
+    auto before = hoverView.lock();
     if (before.get() == under) return;
     auto now = under ? under->weak_from_this().lock() : nullptr;
-    hoverView_ = now;
+    hoverView = now;
     if (before) before->mouseExited(event);
-    if (now && hoverView_.lock() == now) now->mouseEntered(event);
+    if (now && hoverView.lock() == now) now->mouseEntered(event);
 }
 
 WindowPtr Backend::makeWindowWithNative(Rect contentRect, uint32_t styleMask,
@@ -255,11 +256,11 @@ WindowPtr Backend::makeWindowWithNative(Rect contentRect, uint32_t styleMask,
 }
 
 void Backend::takeFrameFromPlatform(Window& window, Rect frame) {
-    window.frame_ = frame;
+    window.frameRect = frame;
     Rect content = window.contentRect();
-    if (window.contentView_) {
-        window.contentView_->setFrame({0, 0, content.width, content.height});
-        window.contentView_->setNeedsDisplay(true);
+    if (window.contentViewPtr) {
+        window.contentViewPtr->setFrame({0, 0, content.width, content.height});
+        window.contentViewPtr->setNeedsDisplay(true);
     }
 }
 

@@ -44,14 +44,14 @@ std::shared_ptr<Connection> Connection::shared() {
 }
 
 Connection::Connection(Display* display)
-    : display_(display),
-      screen_(DefaultScreen(display)),
-      root_(RootWindow(display, screen_)),
-      visual_(DefaultVisual(display, screen_)),
-      depth_(DefaultDepth(display, screen_)) {
+    : displayPtr(display),
+      screenValue(DefaultScreen(display)),
+      rootValue(RootWindow(display, screenValue)),
+      visualPtr(DefaultVisual(display, screenValue)),
+      depthValue(DefaultDepth(display, screenValue)) {
     {
         std::lock_guard lock(gRegistryMutex);
-        registry()[display_] = this;
+        registry()[displayPtr] = this;
     }
     // Every error of this connection, whatever its code, goes through the
     // connection's own error table before Xlib's global handler: ours takes
@@ -59,20 +59,20 @@ Connection::Connection(Display* display)
     // (A per-connection extension error hook would not do: Xlib consults it
     // only for errors of requests that wait for a reply, not for the errors
     // it reads while flushing or polling.)
-    for (int code = 1; code < 256; ++code) XESetWireToError(display_, code, &ErrorHook::take);
+    for (int code = 1; code < 256; ++code) XESetWireToError(displayPtr, code, &ErrorHook::take);
 
-    wmProtocols = XInternAtom(display_, "WM_PROTOCOLS", False);
-    wmDeleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-    netWmState = XInternAtom(display_, "_NET_WM_STATE", False);
-    netWmStateAbove = XInternAtom(display_, "_NET_WM_STATE_ABOVE", False);
+    wmProtocols = XInternAtom(displayPtr, "WM_PROTOCOLS", False);
+    wmDeleteWindow = XInternAtom(displayPtr, "WM_DELETE_WINDOW", False);
+    netWmState = XInternAtom(displayPtr, "_NET_WM_STATE", False);
+    netWmStateAbove = XInternAtom(displayPtr, "_NET_WM_STATE_ABOVE", False);
 }
 
 Connection::~Connection() {
     // Closing the connection frees every window, pixmap and context that we
     // still hold on the server.
-    XCloseDisplay(display_);
+    XCloseDisplay(displayPtr);
     std::lock_guard lock(gRegistryMutex);
-    registry().erase(display_);
+    registry().erase(displayPtr);
 }
 
 Bool ErrorHook::take(Display* display, XErrorEvent* event, xError* wire) {
@@ -83,28 +83,28 @@ Bool ErrorHook::take(Display* display, XErrorEvent* event, xError* wire) {
         if (it != registry().end()) self = it->second;
     }
     if (self) {
-        ++self->errorCount_;
-        self->lastError_ = {event->serial, wire->errorCode, wire->majorCode, wire->resourceID};
+        ++self->errorCountValue;
+        self->lastErrorValue = {event->serial, wire->errorCode, wire->majorCode, wire->resourceID};
     }
     // Not passed on; a request that waited for a reply then fails (returns 0).
     return False;
 }
 
-void Connection::addTarget(::Window id, EventTarget* target) { targets_[id] = target; }
+void Connection::addTarget(::Window id, EventTarget* target) { targets[id] = target; }
 
 void Connection::removeTarget(::Window id, EventTarget* target) {
-    auto it = targets_.find(id);
-    if (it != targets_.end() && it->second == target) targets_.erase(it);
+    auto it = targets.find(id);
+    if (it != targets.end() && it->second == target) targets.erase(it);
 }
 
 Connection::EventTarget* Connection::target(::Window id) const {
-    auto it = targets_.find(id);
-    return it == targets_.end() ? nullptr : it->second;
+    auto it = targets.find(id);
+    return it == targets.end() ? nullptr : it->second;
 }
 
 bool Connection::failedSince(uint64_t errorCountBefore) {
-    XSync(display_, False);
-    return errorCount_ != errorCountBefore;
+    XSync(displayPtr, False);
+    return errorCountValue != errorCountBefore;
 }
 
 }  // namespace tk::x11

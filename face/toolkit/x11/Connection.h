@@ -42,15 +42,15 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    Display* display() const { return display_; }
-    int screen() const { return screen_; }
-    ::Window root() const { return root_; }
-    Visual* visual() const { return visual_; }
-    int depth() const { return depth_; }
+    Display* display() const { return displayPtr; }
+    int screen() const { return screenValue; }
+    ::Window root() const { return rootValue; }
+    Visual* visual() const { return visualPtr; }
+    int depth() const { return depthValue; }
 
     // Errors our hook has taken so far, and the last of them.
-    uint64_t errorCount() const { return errorCount_; }
-    XErrorRecord lastError() const { return lastError_; }
+    uint64_t errorCount() const { return errorCountValue; }
+    XErrorRecord lastError() const { return lastErrorValue; }
 
     // Waits for the server to have answered everything sent so far, then tells
     // whether any request since `errorCountBefore` failed. A round trip: only
@@ -82,14 +82,14 @@ private:
     explicit Connection(Display* display);
     friend struct ErrorHook;
 
-    Display* display_;
-    int screen_;
-    ::Window root_;
-    Visual* visual_;
-    int depth_;
-    std::unordered_map<::Window, EventTarget*> targets_;
-    uint64_t errorCount_ = 0;
-    XErrorRecord lastError_;
+    Display* displayPtr;
+    int screenValue;
+    ::Window rootValue;
+    Visual* visualPtr;
+    int depthValue;
+    std::unordered_map<::Window, EventTarget*> targets;
+    uint64_t errorCountValue = 0;
+    XErrorRecord lastErrorValue;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

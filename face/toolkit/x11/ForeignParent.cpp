@@ -67,90 +67,91 @@ std::unique_ptr<ForeignParent> ForeignParent::create(ConnectionPtr connection, :
 ForeignParent::ForeignParent(ConnectionPtr connection, ::Window parent, ::Window child,
                              Visual* visual, int width, int height, bool fixed)
     : OwnedWindow(std::move(connection), child, visual, width, height),
-      parent_(parent),
-      width_(width),
-      height_(height),
-      fixed_(fixed) {
-    connection_->addTarget(parent_, this);
+      parentValue(parent),
+      childWidth(width),
+      childHeight(height),
+      fixed(fixed) {
+    this->connection->addTarget(parentValue, this);
 }
 
 void ForeignParent::setFixedSizeHints() {
     XSizeHints* hints = XAllocSizeHints();
     hints->flags = PMinSize | PMaxSize | PBaseSize;
-    hints->min_width = hints->max_width = hints->base_width = width_;
-    hints->min_height = hints->max_height = hints->base_height = height_;
-    XSetWMNormalHints(display(), id_, hints);
+    hints->min_width = hints->max_width = hints->base_width = childWidth;
+    hints->min_height = hints->max_height = hints->base_height = childHeight;
+    XSetWMNormalHints(display(), idValue, hints);
     XFree(hints);
 }
 
 ForeignParent::~ForeignParent() {
-    connection_->removeTarget(parent_, this);
+    connection->removeTarget(parentValue, this);
     // The host's window stays the host's: only our interest in it ends,
     // unless a later open took the same window and still listens to it.
-    if (!gone_ && !connection_->target(parent_)) XSelectInput(display(), parent_, NoEventMask);
+    if (!gone && !connection->target(parentValue))
+        XSelectInput(display(), parentValue, NoEventMask);
 }
 
 void ForeignParent::setBackingScale(double scale) {
-    const double before = scale_;
-    scale_ = scale;
-    if (!window_) return;
-    Rect frame = window_->frame();
+    const double before = scaleValue;
+    scaleValue = scale;
+    if (!window) return;
+    Rect frame = window->frame();
     auto points = [scale](double pixels) { return static_cast<float>(pixels / scale); };
-    if (!fixed_) {
+    if (!fixed) {
         // The host's pixels stay; the frame's points follow them.
-        X11Backend::platformResized(*window_, {points(frame.x * before), points(frame.y * before),
-                                               points(width_), points(height_)});
+        X11Backend::platformResized(*window, {points(frame.x * before), points(frame.y * before),
+                                              points(childWidth), points(childHeight)});
         return;
     }
     // Our child keeps its points and takes the new pixels, its top edge
     // where it was (the frame's origin is its lower-left corner).
-    const double top = frame.y * before + height_;
-    width_ = std::max(static_cast<int>(std::lround(frame.width * scale)), 1);
-    height_ = std::max(static_cast<int>(std::lround(frame.height * scale)), 1);
-    if (!gone_) {
+    const double top = frame.y * before + childHeight;
+    childWidth = std::max(static_cast<int>(std::lround(frame.width * scale)), 1);
+    childHeight = std::max(static_cast<int>(std::lround(frame.height * scale)), 1);
+    if (!gone) {
         setFixedSizeHints();
-        XResizeWindow(display(), id_, width_, height_);
+        XResizeWindow(display(), idValue, childWidth, childHeight);
         // A round trip, not a flush: the host asks the server for our size
         // and hints as soon as we hand it the child, on its own connection,
         // and must find the new ones there.
         XSync(display(), False);
     }
-    resizeBuffer(width_, height_);
+    resizeBuffer(childWidth, childHeight);
     X11Backend::platformResized(
-        *window_, {points(frame.x * before), points(top - height_), frame.width, frame.height});
+        *window, {points(frame.x * before), points(top - childHeight), frame.width, frame.height});
 }
 
 void ForeignParent::setFrame(Rect frame) {
-    if (gone_) return;
-    int width = std::max(static_cast<int>(std::lround(frame.width * scale_)), 1);
-    int height = std::max(static_cast<int>(std::lround(frame.height * scale_)), 1);
-    if (width == width_ && height == height_) return;
-    width_ = width;
-    height_ = height;
-    if (fixed_) {
+    if (gone) return;
+    int width = std::max(static_cast<int>(std::lround(frame.width * scaleValue)), 1);
+    int height = std::max(static_cast<int>(std::lround(frame.height * scaleValue)), 1);
+    if (width == childWidth && height == childHeight) return;
+    childWidth = width;
+    childHeight = height;
+    if (fixed) {
         setFixedSizeHints();
     } else {
-        XResizeWindow(display(), parent_, width, height);
+        XResizeWindow(display(), parentValue, width, height);
     }
-    XResizeWindow(display(), id_, width, height);
+    XResizeWindow(display(), idValue, width, height);
     resizeBuffer(width, height);
     XFlush(display());
 }
 
 void ForeignParent::show() {
-    if (gone_) return;
-    XMapWindow(display(), id_);
+    if (gone) return;
+    XMapWindow(display(), idValue);
     XFlush(display());
 }
 
 void ForeignParent::hide() {
-    if (gone_) return;
-    XUnmapWindow(display(), id_);
+    if (gone) return;
+    XUnmapWindow(display(), idValue);
     XFlush(display());
 }
 
 void ForeignParent::handleEvent(XEvent& event) {
-    if (event.xany.window != parent_) {
+    if (event.xany.window != parentValue) {
         OwnedWindow::handleEvent(event);
         return;
     }
@@ -158,7 +159,7 @@ void ForeignParent::handleEvent(XEvent& event) {
     // ours to set, whatever the host does with its window, since a host that
     // answers our window's size by resizing its own (Ardour does, with a
     // margin) would otherwise resize us again, for ever.
-    if (event.type == DestroyNotify && event.xdestroywindow.window == parent_) gone_ = true;
+    if (event.type == DestroyNotify && event.xdestroywindow.window == parentValue) gone = true;
 }
 
 }  // namespace tk::x11

@@ -46,7 +46,7 @@ public:
     void setLevel(int32_t) override {}
     void setBackingScale(double scale) override;
 
-    ::Window parent() const { return parent_; }
+    ::Window parent() const { return parentValue; }
 
 private:
     // fixedWidth and fixedHeight are 0 for the covering kind.
@@ -58,11 +58,12 @@ private:
     void handleEvent(XEvent& event) override;
     void setFixedSizeHints();
 
-    ::Window parent_;
-    int width_;   // our child's size in pixels: the host window's at first, for the covering kind
-    int height_;
-    const bool fixed_;
-    double scale_ = 1.0;  // the pixels per point of the toolkit frame
+    ::Window parentValue;
+    // Our child's size in pixels: the host window's at first, for the covering kind.
+    int childWidth;
+    int childHeight;
+    const bool fixed;
+    double scaleValue = 1.0;  // the pixels per point of the toolkit frame
 };
 
 }  // namespace tk::x11

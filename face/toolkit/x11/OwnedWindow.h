@@ -27,13 +27,13 @@ public:
     ~OwnedWindow() override;
 
     // The toolkit window this one shows; set once, before any event.
-    void attach(tk::Window* window) { window_ = window; }
+    void attach(tk::Window* window) { this->window = window; }
 
     void present(cairo_surface_t* surface, Rect dirty) override;
-    uintptr_t nativeId() const override { return gone_ ? 0 : id_; }
+    uintptr_t nativeId() const override { return gone ? 0 : idValue; }
 
-    ::Window id() const { return id_; }
-    bool isGone() const { return gone_; }
+    ::Window id() const { return idValue; }
+    bool isGone() const { return gone; }
 
 protected:
     OwnedWindow(ConnectionPtr connection, ::Window id, Visual* visual, int width, int height);
@@ -44,14 +44,14 @@ protected:
     void finishDrain() override;
 
     void resizeBuffer(int width, int height);
-    Display* display() const { return connection_->display(); }
+    Display* display() const { return connection->display(); }
 
-    ConnectionPtr connection_;
-    ::Window id_;
-    tk::Window* window_ = nullptr;
-    bool gone_ = false;  // the server destroyed the window (DestroyNotify)
+    ConnectionPtr connection;
+    ::Window idValue;
+    tk::Window* window = nullptr;
+    bool gone = false;  // the server destroyed the window (DestroyNotify)
 
-    double scale() const { return window_ ? window_->backingScale() : 1.0; }
+    double scale() const { return window ? window->backingScale() : 1.0; }
 
 private:
     Point contentPoint(int x, int y) const;
@@ -62,12 +62,12 @@ private:
     int32_t countClick(const XButtonEvent& press);
     void leaveClickRunIfMoved(int x, int y);
 
-    std::unique_ptr<Presenter> presenter_;
-    PixelRect exposed_;
-    Time lastPressTime_ = 0;
-    int lastPressX_ = 0;
-    int lastPressY_ = 0;
-    int32_t clickCount_ = 0;
+    std::unique_ptr<Presenter> presenter;
+    PixelRect exposed;
+    Time lastPressTime = 0;
+    int lastPressX = 0;
+    int lastPressY = 0;
+    int32_t clicksInRun = 0;
 };
 
 // The events every window of ours listens to.

@@ -23,35 +23,35 @@ PixelRect PixelRect::clippedTo(int w, int h) const {
 }
 
 Presenter::Presenter(Display* display, Drawable drawable, Visual* visual, int width, int height)
-    : display_(display),
-      width_(std::max(width, 1)),
-      height_(std::max(height, 1)),
-      window_(cairo_xlib_surface_create(display, drawable, visual, width_, height_)),
-      front_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)) {}
+    : display(display),
+      widthValue(std::max(width, 1)),
+      heightValue(std::max(height, 1)),
+      window(cairo_xlib_surface_create(display, drawable, visual, widthValue, heightValue)),
+      front(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, widthValue, heightValue)) {}
 
 Presenter::~Presenter() {
-    cairo_surface_destroy(front_);
+    cairo_surface_destroy(front);
     // Frees the server-side objects cairo made for the drawable (a GC, a
     // picture); the drawable itself is its owner's.
-    cairo_surface_finish(window_);
-    cairo_surface_destroy(window_);
+    cairo_surface_finish(window);
+    cairo_surface_destroy(window);
 }
 
 void Presenter::resize(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (width == width_ && height == height_) return;
-    cairo_xlib_surface_set_size(window_, width, height);
-    cairo_surface_t* front = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(front);
+    if (width == widthValue && height == heightValue) return;
+    cairo_xlib_surface_set_size(window, width, height);
+    cairo_surface_t* resized = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(resized);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, front_, 0, 0);
+    cairo_set_source_surface(cr, front, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
-    cairo_surface_destroy(front_);
-    front_ = front;
-    width_ = width;
-    height_ = height;
+    cairo_surface_destroy(front);
+    front = resized;
+    widthValue = width;
+    heightValue = height;
 }
 
 PixelRect Presenter::present(cairo_surface_t* source, PixelRect area) {
@@ -60,19 +60,19 @@ PixelRect Presenter::present(cairo_surface_t* source, PixelRect area) {
         return {};
     }
     cairo_surface_flush(source);
-    area = area.clippedTo(std::min(width_, cairo_image_surface_get_width(source)),
-                          std::min(height_, cairo_image_surface_get_height(source)));
+    area = area.clippedTo(std::min(widthValue, cairo_image_surface_get_width(source)),
+                          std::min(heightValue, cairo_image_surface_get_height(source)));
     if (area.isEmpty()) return {};
 
-    cairo_surface_flush(front_);
+    cairo_surface_flush(front);
     const unsigned char* src = cairo_image_surface_get_data(source);
     const int srcStride = cairo_image_surface_get_stride(source);
-    unsigned char* dst = cairo_image_surface_get_data(front_);
-    const int dstStride = cairo_image_surface_get_stride(front_);
+    unsigned char* dst = cairo_image_surface_get_data(front);
+    const int dstStride = cairo_image_surface_get_stride(front);
 
     const size_t rowBytes = static_cast<size_t>(area.width) * 4;
     PixelRect changed;
-    if (!hasContent_) {
+    if (!hasContentFlag) {
         // The window shows nothing of ours yet: all of the area counts.
         for (int y = area.y; y < area.y + area.height; ++y)
             std::memcpy(dst + y * dstStride + area.x * 4, src + y * srcStride + area.x * 4,
@@ -91,15 +91,15 @@ PixelRect Presenter::present(cairo_surface_t* source, PixelRect area) {
             changed = changed.united({area.x + first, y, last - first + 1, 1});
         }
     }
-    cairo_surface_mark_dirty(front_);
-    hasContent_ = true;
+    cairo_surface_mark_dirty(front);
+    hasContentFlag = true;
     if (!changed.isEmpty()) send();
     return changed;
 }
 
 void Presenter::repaint(PixelRect area) {
-    if (!hasContent_) return;
-    area = area.clippedTo(width_, height_);
+    if (!hasContentFlag) return;
+    area = area.clippedTo(widthValue, heightValue);
     if (!area.isEmpty()) send();
 }
 
@@ -108,16 +108,16 @@ void Presenter::send() {
     // shared memory in a way that loses a little memory with each
     // connection, the whole of it in a way that does not. What changed is
     // still what decides whether anything is sent; at rest nothing is.
-    cairo_surface_flush(front_);
-    cairo_t* cr = cairo_create(window_);
+    cairo_surface_flush(front);
+    cairo_t* cr = cairo_create(window);
     // The window has no alpha: a premultiplied pixel shows as if laid on black.
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, front_, 0, 0);
+    cairo_set_source_surface(cr, front, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
-    cairo_surface_flush(window_);
+    cairo_surface_flush(window);
     // Hand the requests to the server now, without waiting for it.
-    XFlush(display_);
+    XFlush(display);
 }
 
 }  // namespace tk::x11

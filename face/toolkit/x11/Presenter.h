@@ -41,10 +41,10 @@ public:
 
     // The drawable changed size; what the front buffer held is kept where it fits.
     void resize(int width, int height);
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return widthValue; }
+    int height() const { return heightValue; }
     // False until the first present().
-    bool hasContent() const { return hasContent_; }
+    bool hasContent() const { return hasContentFlag; }
 
     // Takes `area` of `source` (an ARGB32 image, row 0 at the top, at least
     // as large as the area) and shows it if anything in it changed. Returns
@@ -56,12 +56,12 @@ public:
 private:
     void send();
 
-    Display* display_;
-    int width_;
-    int height_;
-    cairo_surface_t* window_;  // the Xlib surface of the drawable
-    cairo_surface_t* front_;   // an image surface: what the window shows
-    bool hasContent_ = false;
+    Display* display;
+    int widthValue;
+    int heightValue;
+    cairo_surface_t* window;  // the Xlib surface of the drawable
+    cairo_surface_t* front;   // an image surface: what the window shows
+    bool hasContentFlag = false;
 };
 
 }  // namespace tk::x11

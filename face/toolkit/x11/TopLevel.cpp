@@ -60,52 +60,52 @@ TopLevel::TopLevel(ConnectionPtr connection, ::Window id, int width, int height)
     : OwnedWindow(connection, id, connection->visual(), width, height) {}
 
 void TopLevel::placeAt(Rect content) {
-    Placement p = placement(display(), connection_->screen(), content, scale());
-    setFixedSize(display(), id_, p);
-    XMoveResizeWindow(display(), id_, p.x, p.y, p.width, p.height);
+    Placement p = placement(display(), connection->screen(), content, scale());
+    setFixedSize(display(), idValue, p);
+    XMoveResizeWindow(display(), idValue, p.x, p.y, p.width, p.height);
     resizeBuffer(p.width, p.height);
 }
 
 void TopLevel::setFrame(Rect) {
-    if (gone_ || !window_) return;
-    placeAt(window_->contentRect());
+    if (gone || !window) return;
+    placeAt(window->contentRect());
     XFlush(display());
 }
 
 void TopLevel::setBackingScale(double) {
-    if (gone_ || !window_) return;
+    if (gone || !window) return;
     // Called once the window holds its new scale.
-    placeAt(window_->contentRect());
+    placeAt(window->contentRect());
     XFlush(display());
 }
 
 void TopLevel::show() {
-    if (gone_) return;
-    if (!mapped_) applyAbove();
-    XMapRaised(display(), id_);
-    mapped_ = true;
+    if (gone) return;
+    if (!mapped) applyAbove();
+    XMapRaised(display(), idValue);
+    mapped = true;
     XFlush(display());
 }
 
 void TopLevel::hide() {
-    if (gone_ || !mapped_) return;
-    XWithdrawWindow(display(), id_, connection_->screen());
-    mapped_ = false;
+    if (gone || !mapped) return;
+    XWithdrawWindow(display(), idValue, connection->screen());
+    mapped = false;
     XFlush(display());
 }
 
 void TopLevel::setLevel(int32_t level) {
-    above_ = level > 0;
-    if (gone_) return;
+    above = level > 0;
+    if (gone) return;
     applyAbove();
     XFlush(display());
 }
 
 void TopLevel::setTitle(const std::string& title) {
-    if (gone_) return;
+    if (gone) return;
     // Latin-1 for the old property; the window manager's own is UTF-8.
-    XStoreName(display(), id_, title.c_str());
-    XChangeProperty(display(), id_, XInternAtom(display(), "_NET_WM_NAME", False),
+    XStoreName(display(), idValue, title.c_str());
+    XChangeProperty(display(), idValue, XInternAtom(display(), "_NET_WM_NAME", False),
                     XInternAtom(display(), "UTF8_STRING", False), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()),
                     static_cast<int>(title.size()));
@@ -113,38 +113,38 @@ void TopLevel::setTitle(const std::string& title) {
 }
 
 void TopLevel::applyAbove() {
-    if (!mapped_) {
+    if (!mapped) {
         // Before the window is mapped the window manager reads the property.
-        if (above_) {
-            XChangeProperty(display(), id_, connection_->netWmState, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(&connection_->netWmStateAbove),
-                            1);
+        if (above) {
+            XChangeProperty(
+                display(), idValue, connection->netWmState, XA_ATOM, 32, PropModeReplace,
+                reinterpret_cast<const unsigned char*>(&connection->netWmStateAbove), 1);
         } else {
-            XDeleteProperty(display(), id_, connection_->netWmState);
+            XDeleteProperty(display(), idValue, connection->netWmState);
         }
         return;
     }
     // Once mapped, the window manager owns the property: ask it.
     XEvent message{};
     message.xclient.type = ClientMessage;
-    message.xclient.window = id_;
-    message.xclient.message_type = connection_->netWmState;
+    message.xclient.window = idValue;
+    message.xclient.message_type = connection->netWmState;
     message.xclient.format = 32;
-    message.xclient.data.l[0] = above_ ? 1 : 0;  // add or remove
-    message.xclient.data.l[1] = static_cast<long>(connection_->netWmStateAbove);
+    message.xclient.data.l[0] = above ? 1 : 0;  // add or remove
+    message.xclient.data.l[1] = static_cast<long>(connection->netWmStateAbove);
     message.xclient.data.l[3] = 1;  // a normal application
-    XSendEvent(display(), connection_->root(), False,
+    XSendEvent(display(), connection->root(), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &message);
 }
 
 void TopLevel::handleEvent(XEvent& event) {
-    if (event.type == ClientMessage && event.xclient.message_type == connection_->wmProtocols &&
-        static_cast<Atom>(event.xclient.data.l[0]) == connection_->wmDeleteWindow) {
-        if (!window_) return;
+    if (event.type == ClientMessage && event.xclient.message_type == connection->wmProtocols &&
+        static_cast<Atom>(event.xclient.data.l[0]) == connection->wmDeleteWindow) {
+        if (!window) return;
         // close() ends this object (the window drops its native side); the
         // window itself is kept alive until its close has run.
-        auto keep = window_->weak_from_this().lock();
-        window_->close();
+        auto keep = window->weak_from_this().lock();
+        window->close();
         return;
     }
     OwnedWindow::handleEvent(event);

@@ -31,8 +31,8 @@ private:
     void placeAt(Rect content);
     void applyAbove();
 
-    bool mapped_ = false;
-    bool above_ = false;
+    bool mapped = false;
+    bool above = false;
 };
 
 }  // namespace tk::x11
