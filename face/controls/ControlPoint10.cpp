@@ -62,57 +62,57 @@ void ControlPoint10::drawRect(tk::Rect dirtyRect) {
 
 void ControlPoint10::mouseDown(const tk::Event& event) {
     // Set on every press: a release that never came leaves nothing behind.
-    _doubleClickPress = event.clickCount() >= 2;
-    if (_doubleClickPress) {
+    doubleClickPress = event.clickCount() >= 2;
+    if (doubleClickPress) {
         if (_delegate) _delegate->knobDoubleClicked(superview());
         return;
     }
     tk::Point p = convertPointFromWindow(event.locationInWindow());
     _mouseDownPosition = truncToInt(p.y);
     _currentAngle = truncToInt(_currentDraggedAngle);
-    _fineDrag = (event.modifierFlags() & tk::EventModifierShift) != 0;
-    _lastDragPosition = _mouseDownPosition;
-    _dragging = true;
+    fineDrag = (event.modifierFlags() & tk::EventModifierShift) != 0;
+    lastDragPosition = _mouseDownPosition;
+    dragging = true;
     if (_delegate) _delegate->knobGestureBegan(superview());
     updateShowsValue();
 }
 
 void ControlPoint10::mouseDragged(const tk::Event& event) {
-    if (_doubleClickPress) return;
+    if (doubleClickPress) return;
     updateWithYcoord(event);
 }
 
 void ControlPoint10::mouseUp(const tk::Event&) {
-    if (_doubleClickPress) {
-        _doubleClickPress = false;
+    if (doubleClickPress) {
+        doubleClickPress = false;
         return;
     }
     _currentAngle = truncToInt(_currentDraggedAngle);
-    _dragging = false;
+    dragging = false;
     if (_delegate) _delegate->knobGestureEnded(superview());
     updateShowsValue();
 }
 
 void ControlPoint10::mouseEntered(const tk::Event&) {
-    _hovered = true;
+    hovered = true;
     updateShowsValue();
 }
 
 void ControlPoint10::mouseExited(const tk::Event&) {
-    _hovered = false;
+    hovered = false;
     updateShowsValue();
 }
 
 void ControlPoint10::updateShowsValue() {
-    bool shows = _dragging || _hovered;
-    if (shows == _showsValue) return;
-    _showsValue = shows;
+    bool shows = dragging || hovered;
+    if (shows == showsValue) return;
+    showsValue = shows;
     if (_delegate) _delegate->knobShowsValue(superview(), shows);
 }
 
 void ControlPoint10::scrollWheel(const tk::Event& event) {
     float delta = event.scrollingDeltaY();
-    if (_dragging || _doubleClickPress || _data.size() < 2 || !(delta > 0 || delta < 0)) return;
+    if (dragging || doubleClickPress || _data.size() < 2 || !(delta > 0 || delta < 0)) return;
     // One step a notch, within 0..N; a value beyond the ends set from
     // outside moves only back towards the range.
     const int64_t top = maxValue();
@@ -138,14 +138,14 @@ void ControlPoint10::updateWithYcoord(const tk::Event& event) {
     if (_data.size() < 2) return;
     int32_t y = truncToInt(convertPointFromWindow(event.locationInWindow()).y);
     bool fine = (event.modifierFlags() & tk::EventModifierShift) != 0;
-    if (fine != _fineDrag) {
+    if (fine != fineDrag) {
         // Shift went down or up since the last event: the drag counts on
         // from there, as if the mouse had gone down at that place.
-        _fineDrag = fine;
-        _mouseDownPosition = _lastDragPosition;
+        fineDrag = fine;
+        _mouseDownPosition = lastDragPosition;
         _currentAngle = truncToInt(_currentDraggedAngle);
     }
-    _lastDragPosition = y;
+    lastDragPosition = y;
     float raw;
     if (fine) {
         // Five points of travel a degree.

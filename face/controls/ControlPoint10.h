@@ -98,10 +98,10 @@ private:
     std::vector<int32_t> _data;
     KnobDelegate* _delegate = nullptr;
 
-    bool _dragging = false;          // between a drag's press and its release
-    bool _fineDrag = false;          // Shift held at the drag's last event
-    int32_t _lastDragPosition = 0;   // the pointer's y at the drag's last event
-    bool _doubleClickPress = false;  // the press held is a double-click's second
-    bool _hovered = false;           // the pointer is on the knob
-    bool _showsValue = false;        // what the delegate was last told
+    bool dragging = false;          // between a drag's press and its release
+    bool fineDrag = false;          // Shift held at the drag's last event
+    int32_t lastDragPosition = 0;   // the pointer's y at the drag's last event
+    bool doubleClickPress = false;  // the press held is a double-click's second
+    bool hovered = false;           // the pointer is on the knob
+    bool showsValue = false;        // what the delegate was last told
 };

@@ -50,7 +50,7 @@ void KnobDelegate10::createReadouts() {
     for (const layout::KnobPlace& place : layout::kKnobs) {
         auto readout = std::make_shared<ValueReadout>(
             ValueReadout::frameBelowKnob(frameOf(place.square), place.captionGap));
-        _readouts[place.parameter] = readout.get();
+        readouts[place.parameter] = readout.get();
         MainView->addSubview(readout);
     }
 }
@@ -165,7 +165,7 @@ void KnobDelegate10::knobGestureEnded(tk::View* object) {
 void KnobDelegate10::knobShowsValue(tk::View* object, bool shows) {
     int32_t index = parameterOfKnob(object);
     if (index < 0) return;
-    _readoutShown[index] = shows;
+    readoutShown[index] = shows;
     refreshReadout(index);
 }
 
@@ -185,7 +185,7 @@ void KnobDelegate10::knobDoubleClicked(tk::View* object) {
 void KnobDelegate10::refreshReadout(int32_t index) {
     ValueReadout* readout = readoutForParameter(index);
     if (!readout) return;
-    if (!_readoutShown[index]) {
+    if (!readoutShown[index]) {
         readout->setText("");
         return;
     }
@@ -202,7 +202,7 @@ void KnobDelegate10::refreshReadout(int32_t index) {
 
 void KnobDelegate10::refreshShownReadouts() {
     for (int32_t index = 0; index < kNumKnobParams; ++index)
-        if (_readoutShown[index]) refreshReadout(index);
+        if (readoutShown[index]) refreshReadout(index);
 }
 
 void KnobDelegate10::updateControllers(int32_t index, float value) {
@@ -246,7 +246,7 @@ FlatKnob10* KnobDelegate10::knobForParameter(int32_t index) const {
 }
 
 ValueReadout* KnobDelegate10::readoutForParameter(int32_t index) const {
-    return (index >= 0 && index < kNumKnobParams) ? _readouts[index] : nullptr;
+    return (index >= 0 && index < kNumKnobParams) ? readouts[index] : nullptr;
 }
 
 VossenCustomGroupButton10* KnobDelegate10::buttonForCode(int32_t code) const {

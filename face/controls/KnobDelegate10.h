@@ -101,6 +101,6 @@ private:
     VossenCustomGroupButton10* _ninetysixk = nullptr;
     // By knob parameter.
     FlatKnob10* knobsByParameter[kNumKnobParams] = {};
-    ValueReadout* _readouts[kNumKnobParams] = {};
-    bool _readoutShown[kNumKnobParams] = {};
+    ValueReadout* readouts[kNumKnobParams] = {};
+    bool readoutShown[kNumKnobParams] = {};
 };

@@ -23,14 +23,14 @@ tk::Rect ValueReadout::frameBelowKnob(tk::Rect knob, float captionGap) {
 ValueReadout::ValueReadout(tk::Rect frame) : tk::View(frame) {}
 
 void ValueReadout::setText(std::string text) {
-    if (text == text_) return;
-    text_ = std::move(text);
+    if (text == textString) return;
+    textString = std::move(text);
     setNeedsDisplay(true);
 }
 
 void ValueReadout::drawRect(tk::Rect) {
     cairo_t* cr = tk::currentContext();
-    if (!cr || text_.empty()) return;
+    if (!cr || textString.empty()) return;
     cairo_save(cr);
     tk::Rect b = bounds();
     look::setSource(cr, look::kFace);
@@ -44,15 +44,15 @@ void ValueReadout::drawRect(tk::Rect) {
     cairo_set_font_size(cr, kTextSize);
     // Letter by letter, with a little space between them, like the captions.
     double width = 0;
-    for (size_t i = 0; i < text_.size(); ++i) {
-        char letter[2] = {text_[i], 0};
+    for (size_t i = 0; i < textString.size(); ++i) {
+        char letter[2] = {textString[i], 0};
         cairo_text_extents_t e;
         cairo_text_extents(cr, letter, &e);
-        width += e.x_advance + (i + 1 < text_.size() ? kTracking : 0);
+        width += e.x_advance + (i + 1 < textString.size() ? kTracking : 0);
     }
     double x = b.width / 2 - width / 2;
     look::setSource(cr, look::kAccent);
-    for (char c : text_) {
+    for (char c : textString) {
         char letter[2] = {c, 0};
         cairo_text_extents_t e;
         cairo_text_extents(cr, letter, &e);

@@ -21,10 +21,10 @@ public:
     explicit ValueReadout(tk::Rect frame);
 
     void setText(std::string text);
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return textString; }
 
     void drawRect(tk::Rect dirtyRect) override;
 
 private:
-    std::string text_;
+    std::string textString;
 };

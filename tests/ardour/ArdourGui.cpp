@@ -110,9 +110,9 @@ void ArdourGui::openEditorOnLoad(const std::string& sessionFile, const std::stri
 
 ArdourGui::ArdourGui(const std::string& sessionFile, const Environment& environment,
                      int timeoutSeconds, const std::string& logFile)
-    : logFile_(logFile) {
-    run_.program = kArdour;
-    run_.attempts = 1;
+    : logFile(logFile) {
+    runValue.program = kArdour;
+    runValue.attempts = 1;
     std::vector<std::string> argv{kTimeout,      "--kill-after=10", std::to_string(timeoutSeconds),
                                   kArdour,       "--no-splash",     "--no-announcements",
                                   sessionFile};
@@ -137,11 +137,11 @@ ArdourGui::ArdourGui(const std::string& sessionFile, const Environment& environm
     posix_spawnattr_setpgroup(&attributes, 0);
     auto args = pointers(argv);
     auto env = pointers(envp);
-    int failed = posix_spawn(&pid_, kTimeout, &actions, &attributes, args.data(), env.data());
+    int failed = posix_spawn(&pid, kTimeout, &actions, &attributes, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed) {
-        pid_ = -1;
+        pid = -1;
         throw std::runtime_error(std::string("cannot start ") + kTimeout);
     }
 }
@@ -149,29 +149,29 @@ ArdourGui::ArdourGui(const std::string& sessionFile, const Environment& environm
 ArdourGui::~ArdourGui() {
     if (!running()) return;
     // Asked first, then told: the group is ours alone.
-    kill(-pid_, SIGTERM);
+    kill(-pid, SIGTERM);
     waitForEnd(10);
 }
 
 void ArdourGui::reap(int status) {
-    run_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    pid_ = -1;
+    runValue.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    runValue.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    pid = -1;
 }
 
 bool ArdourGui::running() {
-    if (pid_ < 0) return false;
+    if (pid < 0) return false;
     int status = 0;
-    pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) reap(status);
-    return pid_ >= 0;
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) reap(status);
+    return pid >= 0;
 }
 
 bool ArdourGui::waitForEnd(int seconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (running()) {
         if (std::chrono::steady_clock::now() >= deadline) {
-            pid_t group = pid_;
+            pid_t group = pid;
             kill(-group, SIGKILL);
             int status = 0;
             while (waitpid(group, &status, 0) < 0 && errno == EINTR) {
@@ -186,6 +186,6 @@ bool ArdourGui::waitForEnd(int seconds) {
 
 const ArdourRun& ArdourGui::run() {
     running();
-    run_.log = fileBytes(logFile_);
-    return run_;
+    runValue.log = fileBytes(logFile);
+    return runValue;
 }

@@ -56,7 +56,7 @@ public:
 private:
     void reap(int status);
 
-    pid_t pid_ = -1;
-    std::string logFile_;
-    ArdourRun run_;
+    pid_t pid = -1;
+    std::string logFile;
+    ArdourRun runValue;
 };

@@ -49,13 +49,13 @@ void makeNewerThan(const fs::path& entry, const std::string& module) {
 ArdourHome::ArdourHome() {
     std::string pattern = (fs::temp_directory_path() / "pulsewane-ardour-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp " + pattern);
-    path_ = pattern;
+    pathString = pattern;
     for (const char* folder : {"home", "config", "cache", "data"}) fs::create_directory(file(folder));
 }
 
 ArdourHome::~ArdourHome() {
     std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    fs::remove_all(pathString, ignored);
 }
 
 Environment ArdourHome::environment(const Environment& extra) const {
@@ -66,7 +66,7 @@ Environment ArdourHome::environment(const Environment& extra) const {
         {"XDG_CONFIG_HOME", file("config")},
         {"XDG_CACHE_HOME", file("cache")},
         {"XDG_DATA_HOME", file("data")},
-        {"TMPDIR", path_},
+        {"TMPDIR", pathString},
         {"LANG", "C.UTF-8"},
         // Empty: Ardour's defaults name system folders, where an installed
         // copy of the plug-in could stand in for the one under test.

@@ -17,8 +17,8 @@ public:
     ArdourHome(const ArdourHome&) = delete;
     ArdourHome& operator=(const ArdourHome&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return pathString; }
+    std::string file(const std::string& name) const { return pathString + "/" + name; }
 
     // The whole environment of an Ardour program: PATH, a home and XDG
     // folders of this object's own, no display, and `extra` (plug-in search
@@ -51,5 +51,5 @@ private:
     };
     Scan scan(const ScanJob& job, const Environment& extra) const;
 
-    std::string path_;
+    std::string pathString;
 };

@@ -76,13 +76,13 @@ int ignoreXError(Display*, XErrorEvent*) { return 0; }
 // What the test sees of Ardour's windows, on a connection of its own.
 class Screen {
 public:
-    Screen() : display_(XOpenDisplay(nullptr)) {
-        if (!display_) throw std::runtime_error("cannot open the X display");
-        previousHandler_ = XSetErrorHandler(ignoreXError);
+    Screen() : display(XOpenDisplay(nullptr)) {
+        if (!display) throw std::runtime_error("cannot open the X display");
+        previousHandler = XSetErrorHandler(ignoreXError);
     }
     ~Screen() {
-        XCloseDisplay(display_);
-        XSetErrorHandler(previousHandler_);
+        XCloseDisplay(display);
+        XSetErrorHandler(previousHandler);
     }
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
@@ -90,7 +90,7 @@ public:
     // The top-level window whose title ends with `suffix`, or 0.
     ::Window topLevelEndingWith(const std::string& suffix) {
         ::Window found = 0;
-        for (::Window w : children(DefaultRootWindow(display_))) {
+        for (::Window w : children(DefaultRootWindow(display))) {
             std::string title = name(w);
             if (title.size() >= suffix.size() &&
                 title.compare(title.size() - suffix.size(), suffix.size(), suffix) == 0)
@@ -100,7 +100,7 @@ public:
     }
     WindowSize size(::Window w) {
         XWindowAttributes a;
-        if (!w || !XGetWindowAttributes(display_, w, &a)) return {};
+        if (!w || !XGetWindowAttributes(display, w, &a)) return {};
         return {a.width, a.height};
     }
     // The window deepest in `top`'s tree (the first of the deepest): the
@@ -123,7 +123,7 @@ public:
     // The window's top-left corner on the screen.
     void origin(::Window w, int* x, int* y) {
         ::Window ignored;
-        XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, x, y, &ignored);
+        XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, x, y, &ignored);
     }
 
 private:
@@ -131,21 +131,20 @@ private:
         ::Window root, parent, *list = nullptr;
         unsigned n = 0;
         std::vector<::Window> result;
-        if (XQueryTree(display_, w, &root, &parent, &list, &n))
-            result.assign(list, list + n);
+        if (XQueryTree(display, w, &root, &parent, &list, &n)) result.assign(list, list + n);
         if (list) XFree(list);
         return result;
     }
     std::string name(::Window w) {
         char* text = nullptr;
         std::string result;
-        if (XFetchName(display_, w, &text) && text) result = text;
+        if (XFetchName(display, w, &text) && text) result = text;
         if (text) XFree(text);
         return result;
     }
 
-    Display* display_;
-    XErrorHandler previousHandler_ = nullptr;
+    Display* display;
+    XErrorHandler previousHandler = nullptr;
 };
 
 struct Sample {

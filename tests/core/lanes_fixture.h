@@ -13,10 +13,10 @@ protected:
         if (!setProcessingLanes(GetParam()))
             GTEST_SKIP() << "this processor has no AVX for " << GetParam() << " lanes";
     }
-    void TearDown() override { setProcessingLanes(saved_); }
+    void TearDown() override { setProcessingLanes(saved); }
 
 private:
-    int32_t saved_ = processingLanes();
+    int32_t saved = processingLanes();
 };
 
 inline std::string lanesName(const testing::TestParamInfo<int32_t>& info) {

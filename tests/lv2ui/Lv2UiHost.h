@@ -47,14 +47,14 @@ public:
     Lv2UiHost(const Lv2UiHost&) = delete;
     Lv2UiHost& operator=(const Lv2UiHost&) = delete;
 
-    const LV2UI_Descriptor* descriptor() const { return descriptor_; }
+    const LV2UI_Descriptor* descriptor() const { return descriptorPtr; }
 
     // parent 0: no ui:parent. False when the UI answered null.
     bool instantiate(::Window parent, const Offer& offer,
                      const char* pluginUri = "urn:brennick-music:pulsewane");
     void cleanup();
-    bool instantiated() const { return handle_ != nullptr; }
-    ::Window widget() const { return widget_; }
+    bool instantiated() const { return handle != nullptr; }
+    ::Window widget() const { return widgetValue; }
 
     void portEvent(uint32_t port, float value);
     // Through ui:idleInterface.
@@ -72,21 +72,21 @@ private:
     static int resize(LV2UI_Feature_Handle handle, int width, int height);
     static LV2_URID map(LV2_URID_Map_Handle handle, const char* uri);
 
-    void* module_ = nullptr;
-    std::string bundlePath_;
-    const LV2UI_Descriptor* descriptor_ = nullptr;
-    LV2UI_Handle handle_ = nullptr;
-    ::Window widget_ = 0;
-    const LV2UI_Idle_Interface* idle_ = nullptr;
-    const LV2UI_Show_Interface* show_ = nullptr;
+    void* module = nullptr;
+    std::string bundlePath;
+    const LV2UI_Descriptor* descriptorPtr = nullptr;
+    LV2UI_Handle handle = nullptr;
+    ::Window widgetValue = 0;
+    const LV2UI_Idle_Interface* idlePtr = nullptr;
+    const LV2UI_Show_Interface* showPtr = nullptr;
 
     // The features, alive as long as the UI.
-    std::map<std::string, LV2_URID> urids_;
-    LV2_URID_Map map_{};
-    LV2UI_Touch touch_{};
-    LV2UI_Resize resize_{};
-    float scale_ = 1.0f;
-    std::vector<LV2_Options_Option> options_;
-    std::vector<LV2_Feature> features_;
-    std::vector<const LV2_Feature*> featureList_;
+    std::map<std::string, LV2_URID> urids;
+    LV2_URID_Map mapValue{};
+    LV2UI_Touch touchValue{};
+    LV2UI_Resize resizeValue{};
+    float scale = 1.0f;
+    std::vector<LV2_Options_Option> options;
+    std::vector<LV2_Feature> features;
+    std::vector<const LV2_Feature*> featureList;
 };

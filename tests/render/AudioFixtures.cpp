@@ -75,17 +75,17 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 TempDir::TempDir() {
     std::string pattern = (fs::temp_directory_path() / "pulsewane-render-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
+    pathString = pattern;
 }
 
 TempDir::~TempDir() {
     std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    fs::remove_all(pathString, ignored);
 }
 
 std::vector<std::string> TempDir::entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) {
+    for (const auto& entry : fs::directory_iterator(pathString)) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());

@@ -34,11 +34,11 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return pathString; }
+    std::string file(const std::string& name) const { return pathString + "/" + name; }
     // The names of everything in the folder, hidden files included, sorted.
     std::vector<std::string> entries() const;
 
 private:
-    std::string path_;
+    std::string pathString;
 };

@@ -15,32 +15,32 @@ intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 }  // namespace
 
 ReferenceHost::ReferenceHost() {
-    module_ = dlopen(PLUGIN_MODULE, RTLD_NOW | RTLD_LOCAL);
-    if (!module_) throw std::runtime_error(std::string("dlopen: ") + dlerror());
-    auto entry = reinterpret_cast<AEffect* (*)(HostCallback)>(dlsym(module_, "VSTPluginMain"));
+    module = dlopen(PLUGIN_MODULE, RTLD_NOW | RTLD_LOCAL);
+    if (!module) throw std::runtime_error(std::string("dlopen: ") + dlerror());
+    auto entry = reinterpret_cast<AEffect* (*)(HostCallback)>(dlsym(module, "VSTPluginMain"));
     if (!entry) throw std::runtime_error("no VSTPluginMain in " PLUGIN_MODULE);
-    effect_ = entry(hostCallback);
-    if (!effect_) throw std::runtime_error("VSTPluginMain returned null");
+    effectPtr = entry(hostCallback);
+    if (!effectPtr) throw std::runtime_error("VSTPluginMain returned null");
 }
 
 ReferenceHost::~ReferenceHost() {
-    if (effect_) effect_->dispatcher(effect_, effClose, 0, 0, nullptr, 0);
+    if (effectPtr) effectPtr->dispatcher(effectPtr, effClose, 0, 0, nullptr, 0);
     // Never unloaded, as the tool does not unload it: the libraries it
     // brings in keep caches that an unload would strand.
 }
 
 void ReferenceHost::setParameter(int32_t index, float value) {
-    effect_->setParameter(effect_, index, value);
+    effectPtr->setParameter(effectPtr, index, value);
 }
 
-float ReferenceHost::parameter(int32_t index) { return effect_->getParameter(effect_, index); }
+float ReferenceHost::parameter(int32_t index) { return effectPtr->getParameter(effectPtr, index); }
 
 void ReferenceHost::setProgram(int32_t program) {
-    effect_->dispatcher(effect_, effSetProgram, 0, program, nullptr, 0);
+    effectPtr->dispatcher(effectPtr, effSetProgram, 0, program, nullptr, 0);
 }
 
 intptr_t ReferenceHost::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr) {
-    return effect_->dispatcher(effect_, opcode, index, value, ptr, 0);
+    return effectPtr->dispatcher(effectPtr, opcode, index, value, ptr, 0);
 }
 
 Audio ReferenceHost::process(const Audio& input, int32_t blockSize) {
@@ -56,7 +56,7 @@ Audio ReferenceHost::process(const Audio& input, int32_t blockSize) {
         std::copy_n(inRight.begin() + start, frames, blockIn[1].begin());
         float* ins[2] = {blockIn[0].data(), blockIn[1].data()};
         float* outs[2] = {output.channels[0].data() + start, output.channels[1].data() + start};
-        effect_->processReplacing(effect_, ins, outs, frames);
+        effectPtr->processReplacing(effectPtr, ins, outs, frames);
     }
     return output;
 }

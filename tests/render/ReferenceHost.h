@@ -16,7 +16,7 @@ public:
     ReferenceHost(const ReferenceHost&) = delete;
     ReferenceHost& operator=(const ReferenceHost&) = delete;
 
-    AEffect* effect() const { return effect_; }
+    AEffect* effect() const { return effectPtr; }
     void setParameter(int32_t index, float value);
     float parameter(int32_t index);
     void setProgram(int32_t program);
@@ -27,6 +27,6 @@ public:
     Audio process(const Audio& input, int32_t blockSize);
 
 private:
-    void* module_ = nullptr;
-    AEffect* effect_ = nullptr;
+    void* module = nullptr;
+    AEffect* effectPtr = nullptr;
 };

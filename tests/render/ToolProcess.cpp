@@ -96,28 +96,28 @@ RunningTool::RunningTool(const std::vector<std::string>& args) {
     int errPipe[2];
     if (pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     int closeInChild[] = {errPipe[0]};
-    pid_ = spawnTool(args, -1, errPipe[1], closeInChild, 1);
+    pid = spawnTool(args, -1, errPipe[1], closeInChild, 1);
     close(errPipe[1]);
-    errFd_ = errPipe[0];
+    errFd = errPipe[0];
 }
 
 RunningTool::~RunningTool() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
         ToolResult ignored;
-        collectStatus(pid_, ignored, true);
+        collectStatus(pid, ignored, true);
     }
-    if (errFd_ >= 0) close(errFd_);
+    if (errFd >= 0) close(errFd);
 }
 
-void RunningTool::kill(int signal) { ::kill(pid_, signal); }
+void RunningTool::kill(int signal) { ::kill(pid, signal); }
 
 ToolResult RunningTool::wait() {
     ToolResult result;
-    bool drained = drainPipes(-1, nullptr, errFd_, &result.err);
-    close(errFd_);
-    errFd_ = -1;
-    collectStatus(pid_, result, drained);
-    pid_ = -1;
+    bool drained = drainPipes(-1, nullptr, errFd, &result.err);
+    close(errFd);
+    errFd = -1;
+    collectStatus(pid, result, drained);
+    pid = -1;
     return result;
 }

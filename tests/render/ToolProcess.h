@@ -34,6 +34,6 @@ public:
     ToolResult wait();
 
 private:
-    pid_t pid_ = -1;
-    int errFd_ = -1;
+    pid_t pid = -1;
+    int errFd = -1;
 };

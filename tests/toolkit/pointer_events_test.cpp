@@ -18,28 +18,28 @@ namespace {
 class LoggingView : public View {
 public:
     LoggingView(Rect frame, std::string name, std::vector<std::string>& log)
-        : View(frame), name_(std::move(name)), log_(log) {}
+        : View(frame), name(std::move(name)), log(log) {}
     void mouseDown(const Event& e) override { note("down", e); }
     void mouseDragged(const Event& e) override { note("drag", e); }
     void mouseUp(const Event& e) override { note("up", e); }
-    void mouseEntered(const Event&) override { log_.push_back(name_ + ":enter"); }
-    void mouseExited(const Event&) override { log_.push_back(name_ + ":exit"); }
+    void mouseEntered(const Event&) override { log.push_back(name + ":enter"); }
+    void mouseExited(const Event&) override { log.push_back(name + ":exit"); }
     void scrollWheel(const Event& e) override {
         if (!takesWheel) return View::scrollWheel(e);
-        log_.push_back(name_ + ":wheel" + (e.scrollingDeltaY() > 0 ? "+" : "-"));
+        log.push_back(name + ":wheel" + (e.scrollingDeltaY() > 0 ? "+" : "-"));
     }
     bool acceptsFirstMouse(const Event*) override { return true; }
     bool takesWheel = true;
 
 private:
     void note(const char* what, const Event& e) {
-        std::string text = name_ + ":" + what;
+        std::string text = name + ":" + what;
         if (e.modifierFlags() & EventModifierShift) text += "+shift";
         if (e.clickCount() > 1) text += ":clicks " + std::to_string(e.clickCount());
-        log_.push_back(text);
+        log.push_back(text);
     }
-    std::string name_;
-    std::vector<std::string>& log_;
+    std::string name;
+    std::vector<std::string>& log;
 };
 
 struct PointerFixture : testing::Test {

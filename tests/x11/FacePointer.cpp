@@ -7,18 +7,18 @@
 #include <cmath>
 
 FacePointer::FacePointer(::Window window, int scale, std::function<void()> idle)
-    : window_(std::to_string(window)), scale_(scale), idle_(std::move(idle)) {}
+    : window(std::to_string(window)), scale(scale), idle(std::move(idle)) {}
 
 std::vector<std::string> FacePointer::moveArgs(FaceSpot spot) const {
-    auto px = [this](float points) { return std::to_string(std::lround(points * scale_)); };
-    return {"mousemove", "--window", window_, px(spot.x), px(spot.top)};
+    auto px = [this](float points) { return std::to_string(std::lround(points * scale)); };
+    return {"mousemove", "--window", window, px(spot.x), px(spot.top)};
 }
 
 void FacePointer::run(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
-    EXPECT_EQ(runWhileIdling(args, idle_), 0) << "xdotool failed (is xdotool installed?)";
+    EXPECT_EQ(runWhileIdling(args, idle), 0) << "xdotool failed (is xdotool installed?)";
     // Let the editor take the last of it before the test looks.
-    idleFor(120, idle_);
+    idleFor(120, idle);
 }
 
 void FacePointer::moveTo(FaceSpot spot) { run(moveArgs(spot)); }

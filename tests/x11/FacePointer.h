@@ -43,7 +43,7 @@ private:
     std::vector<std::string> moveArgs(FaceSpot spot) const;
     void run(std::vector<std::string> args);
 
-    std::string window_;
-    int scale_;
-    std::function<void()> idle_;
+    std::string window;
+    int scale;
+    std::function<void()> idle;
 };

@@ -11,21 +11,21 @@
 
 class XResources {
 public:
-    explicit XResources(const std::string& resources) : display_(XOpenDisplay(nullptr)) {
-        if (!display_) throw std::runtime_error("cannot open the X display");
-        XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8,
+    explicit XResources(const std::string& resources) : display(XOpenDisplay(nullptr)) {
+        if (!display) throw std::runtime_error("cannot open the X display");
+        XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
                         static_cast<int>(resources.size()));
-        XSync(display_, False);
+        XSync(display, False);
     }
     ~XResources() {
-        XDeleteProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER);
-        XSync(display_, False);
-        XCloseDisplay(display_);
+        XDeleteProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER);
+        XSync(display, False);
+        XCloseDisplay(display);
     }
     XResources(const XResources&) = delete;
     XResources& operator=(const XResources&) = delete;
 
 private:
-    Display* display_;
+    Display* display;
 };

@@ -54,12 +54,12 @@ pid_t spawnServer(const std::vector<std::string>& argv, int closeFd) {
 XServer::XServer(int width, int height) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    pid_ = spawnServer({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                        std::to_string(width) + "x" + std::to_string(height) + "x24",
-                        "-nolisten", "tcp", "-noreset"},
-                       fds[0]);
+    pid = spawnServer({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                       std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
+                       "tcp", "-noreset"},
+                      fds[0]);
     close(fds[1]);
-    if (pid_ < 0) {
+    if (pid < 0) {
         close(fds[0]);
         throw std::runtime_error("cannot start Xvfb (is the xvfb package installed?)");
     }
@@ -70,22 +70,22 @@ XServer::XServer(int width, int height) {
     close(fds[0]);
     while (!number.empty() && number.back() == '\n') number.pop_back();
     if (number.empty()) {
-        kill(pid_, SIGKILL);
+        kill(pid, SIGKILL);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        waitpid(pid, &status, 0);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
             throw std::runtime_error("cannot start Xvfb (is the xvfb package installed?)");
         throw std::runtime_error(answered ? "Xvfb did not start"
                                           : "Xvfb gave no display number within 120 s");
     }
-    display_ = ":" + number;
-    setenv("DISPLAY", display_.c_str(), 1);
+    displayString = ":" + number;
+    setenv("DISPLAY", displayString.c_str(), 1);
 }
 
 XServer::~XServer() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
     }
 }
 

@@ -22,13 +22,13 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    const std::string& display() const { return display_; }
+    const std::string& display() const { return displayString; }
     static constexpr int kScreenWidth = 1024;
     static constexpr int kScreenHeight = 768;
 
 private:
-    pid_t pid_ = -1;
-    std::string display_;
+    pid_t pid = -1;
+    std::string displayString;
 };
 
 // Runs a program to its end while calling `idle` every 40 ms (a host's editor

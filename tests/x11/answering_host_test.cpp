@@ -75,74 +75,75 @@ const Answer kFraming{
 class AnsweringHost {
 public:
     explicit AnsweringHost(const Answer& answer)
-        : answer_(answer), display_(XOpenDisplay(nullptr)) {
-        if (!display_) throw std::runtime_error("cannot open the X display");
-        int screen = DefaultScreen(display_);
-        top_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), kHostX, kHostY, 300,
-                                   200, 0, BlackPixel(display_, screen),
-                                   WhitePixel(display_, screen));
+        : answer(answer), displayPtr(XOpenDisplay(nullptr)) {
+        if (!displayPtr) throw std::runtime_error("cannot open the X display");
+        int screen = DefaultScreen(displayPtr);
+        topWindow = XCreateSimpleWindow(displayPtr, RootWindow(displayPtr, screen), kHostX, kHostY,
+                                        300, 200, 0, BlackPixel(displayPtr, screen),
+                                        WhitePixel(displayPtr, screen));
         // Ardour makes the plug-in's window 1 x 1 and sizes it from the rectangle.
-        given_ = XCreateSimpleWindow(display_, top_, 0, answer.socketTop, 1, 1, 0,
-                                     BlackPixel(display_, screen), BlackPixel(display_, screen));
-        XSelectInput(display_, given_, SubstructureNotifyMask);
-        XMapWindow(display_, given_);
-        XMapWindow(display_, top_);
-        XSync(display_, False);
+        givenWindow =
+            XCreateSimpleWindow(displayPtr, topWindow, 0, answer.socketTop, 1, 1, 0,
+                                BlackPixel(displayPtr, screen), BlackPixel(displayPtr, screen));
+        XSelectInput(displayPtr, givenWindow, SubstructureNotifyMask);
+        XMapWindow(displayPtr, givenWindow);
+        XMapWindow(displayPtr, topWindow);
+        XSync(displayPtr, False);
     }
     ~AnsweringHost() {
-        XDestroyWindow(display_, top_);
-        XCloseDisplay(display_);
+        XDestroyWindow(displayPtr, topWindow);
+        XCloseDisplay(displayPtr);
     }
     AnsweringHost(const AnsweringHost&) = delete;
     AnsweringHost& operator=(const AnsweringHost&) = delete;
 
-    void* handle() const { return reinterpret_cast<void*>(given_); }
-    Display* display() const { return display_; }
+    void* handle() const { return reinterpret_cast<void*>(givenWindow); }
+    Display* display() const { return displayPtr; }
 
     // What Ardour does right after effEditOpen.
     void sizeFromRectangle(const ERect& rect) {
-        remembered_ = {rect.right - rect.left, rect.bottom - rect.top};
-        XResizeWindow(display_, given_, remembered_.width, remembered_.height);
-        XSync(display_, False);
+        remembered = {rect.right - rect.left, rect.bottom - rect.top};
+        XResizeWindow(displayPtr, givenWindow, remembered.width, remembered.height);
+        XSync(displayPtr, False);
     }
 
     // What the host's layout does next, once: its top-level window is sized
     // for the remembered size, and the window given to the plug-in to what
     // the layout leaves it (Ardour's socket, under its toolbar).
     void layOut() {
-        Size top = answer_.topLevel(remembered_);
-        Size given = answer_.given(remembered_);
-        XResizeWindow(display_, top_, top.width, top.height);
-        XResizeWindow(display_, given_, given.width, given.height);
-        XSync(display_, False);
+        Size top = answer.topLevel(remembered);
+        Size given = answer.given(remembered);
+        XResizeWindow(displayPtr, topWindow, top.width, top.height);
+        XResizeWindow(displayPtr, givenWindow, given.width, given.height);
+        XSync(displayPtr, False);
     }
 
     // The host's event loop: answers every change of its plug-in's window.
     void pump() {
-        while (XPending(display_) > 0) {
+        while (XPending(displayPtr) > 0) {
             XEvent event;
-            XNextEvent(display_, &event);
-            if (event.type != ConfigureNotify || event.xconfigure.event != given_ ||
-                event.xconfigure.window == given_)
+            XNextEvent(displayPtr, &event);
+            if (event.type != ConfigureNotify || event.xconfigure.event != givenWindow ||
+                event.xconfigure.window == givenWindow)
                 continue;
             Size child{event.xconfigure.width, event.xconfigure.height};
-            if (child == remembered_) continue;
-            remembered_ = child;
-            ++answers_;
+            if (child == remembered) continue;
+            remembered = child;
+            ++answersValue;
             layOut();
         }
     }
 
-    int answers() const { return answers_; }
-    Size givenSize() { return sizeOf(given_); }
-    Size topLevelSize() { return sizeOf(top_); }
+    int answers() const { return answersValue; }
+    Size givenSize() { return sizeOf(givenWindow); }
+    Size topLevelSize() { return sizeOf(topWindow); }
     // The plug-in's window inside the one the host gave it; 0 x 0 when it
     // has none or several.
     Size pluginWindowSize() {
         ::Window root, parent, *children = nullptr;
         unsigned n = 0;
         Size size;
-        if (XQueryTree(display_, given_, &root, &parent, &children, &n) && n == 1)
+        if (XQueryTree(displayPtr, givenWindow, &root, &parent, &children, &n) && n == 1)
             size = sizeOf(children[0]);
         if (children) XFree(children);
         return size;
@@ -153,16 +154,16 @@ private:
         ::Window root;
         int x, y;
         unsigned w = 0, h = 0, border, depth;
-        if (!XGetGeometry(display_, window, &root, &x, &y, &w, &h, &border, &depth)) return {};
+        if (!XGetGeometry(displayPtr, window, &root, &x, &y, &w, &h, &border, &depth)) return {};
         return {static_cast<int>(w), static_cast<int>(h)};
     }
 
-    const Answer& answer_;
-    Display* display_;
-    ::Window top_ = 0;
-    ::Window given_ = 0;
-    Size remembered_;
-    int answers_ = 0;
+    const Answer& answer;
+    Display* displayPtr;
+    ::Window topWindow = 0;
+    ::Window givenWindow = 0;
+    Size remembered;
+    int answersValue = 0;
 };
 
 struct Case {

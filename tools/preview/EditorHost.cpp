@@ -69,17 +69,17 @@ std::unique_ptr<EditorHost> EditorHost::adopt(AEffect* effect) {
     return host;
 }
 
-EditorHost::EditorHost(void* module, AEffect* effect) : module_(module), effect_(effect) {}
+EditorHost::EditorHost(void* module, AEffect* effect) : module(module), effectPtr(effect) {}
 
 EditorHost::~EditorHost() {
     dispatch(effMainsChanged, 0, 0);
     dispatch(effClose);
-    if (module_) dlclose(module_);
+    if (module) dlclose(module);
 }
 
 intptr_t EditorHost::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr,
                               float opt) {
-    return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+    return effectPtr->dispatcher(effectPtr, opcode, index, value, ptr, opt);
 }
 
 std::optional<ERect> EditorHost::editorRect() {
@@ -111,15 +111,15 @@ void EditorHost::idleEditor() { dispatch(effEditIdle); }
 
 void EditorHost::closeEditor() { dispatch(effEditClose); }
 
-float EditorHost::parameter(int32_t index) { return effect_->getParameter(effect_, index); }
+float EditorHost::parameter(int32_t index) { return effectPtr->getParameter(effectPtr, index); }
 
 void EditorHost::setParameter(int32_t index, float value) {
-    effect_->setParameter(effect_, index, value);
+    effectPtr->setParameter(effectPtr, index, value);
 }
 
 void EditorHost::processSilence(int32_t frames) {
     std::vector<float> left(frames), right(frames), outLeft(frames), outRight(frames);
     float* inputs[] = {left.data(), right.data()};
     float* outputs[] = {outLeft.data(), outRight.data()};
-    effect_->processReplacing(effect_, inputs, outputs, frames);
+    effectPtr->processReplacing(effectPtr, inputs, outputs, frames);
 }

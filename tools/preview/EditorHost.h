@@ -33,8 +33,8 @@ public:
     EditorHost(const EditorHost&) = delete;
     EditorHost& operator=(const EditorHost&) = delete;
 
-    AEffect* effect() const { return effect_; }
-    bool hasEditor() const { return (effect_->flags & effFlagsHasEditor) != 0; }
+    AEffect* effect() const { return effectPtr; }
+    bool hasEditor() const { return (effectPtr->flags & effFlagsHasEditor) != 0; }
 
     // effEditGetRect; nothing when the plug-in answers no rectangle.
     std::optional<ERect> editorRect();
@@ -64,6 +64,6 @@ private:
     intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
                       float opt = 0);
 
-    void* module_;
-    AEffect* effect_;
+    void* module;
+    AEffect* effectPtr;
 };

@@ -5,33 +5,33 @@
 #include <stdexcept>
 
 HostWindow::HostWindow(int x, int y, int width, int height, const std::string& title)
-    : display_(XOpenDisplay(nullptr)), window_(0) {
-    if (!display_) throw std::runtime_error("cannot open the X display");
-    int screen = DefaultScreen(display_);
-    window_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), x, y, width, height, 0,
-                                  BlackPixel(display_, screen), WhitePixel(display_, screen));
-    XStoreName(display_, window_, title.c_str());
-    deleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(display_, window_, &deleteWindow_, 1);
-    XSelectInput(display_, window_, StructureNotifyMask);
-    XMapWindow(display_, window_);
+    : displayPtr(XOpenDisplay(nullptr)), window(0) {
+    if (!displayPtr) throw std::runtime_error("cannot open the X display");
+    int screen = DefaultScreen(displayPtr);
+    window = XCreateSimpleWindow(displayPtr, RootWindow(displayPtr, screen), x, y, width, height, 0,
+                                 BlackPixel(displayPtr, screen), WhitePixel(displayPtr, screen));
+    XStoreName(displayPtr, window, title.c_str());
+    deleteWindow = XInternAtom(displayPtr, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(displayPtr, window, &deleteWindow, 1);
+    XSelectInput(displayPtr, window, StructureNotifyMask);
+    XMapWindow(displayPtr, window);
     // A host shows its window before it opens the editor into it.
     XEvent event;
     do {
-        XWindowEvent(display_, window_, StructureNotifyMask, &event);
+        XWindowEvent(displayPtr, window, StructureNotifyMask, &event);
     } while (event.type != MapNotify);
 }
 
 HostWindow::~HostWindow() {
     destroy();
-    XCloseDisplay(display_);
+    XCloseDisplay(displayPtr);
 }
 
 void HostWindow::size(int* width, int* height) {
     ::Window root;
     int x, y;
     unsigned w = 0, h = 0, border, depth;
-    XGetGeometry(display_, window_, &root, &x, &y, &w, &h, &border, &depth);
+    XGetGeometry(displayPtr, window, &root, &x, &y, &w, &h, &border, &depth);
     *width = static_cast<int>(w);
     *height = static_cast<int>(h);
 }
@@ -39,25 +39,25 @@ void HostWindow::size(int* width, int* height) {
 int HostWindow::childCount() {
     ::Window root, parent, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display_, window_, &root, &parent, &children, &count)) return 0;
+    if (!XQueryTree(displayPtr, window, &root, &parent, &children, &count)) return 0;
     if (children) XFree(children);
     return static_cast<int>(count);
 }
 
 void HostWindow::destroy() {
-    if (!window_) return;
-    XDestroyWindow(display_, window_);
-    XSync(display_, False);
-    window_ = 0;
+    if (!window) return;
+    XDestroyWindow(displayPtr, window);
+    XSync(displayPtr, False);
+    window = 0;
 }
 
 bool HostWindow::closeRequested() {
     bool requested = false;
-    while (XPending(display_) > 0) {
+    while (XPending(displayPtr) > 0) {
         XEvent event;
-        XNextEvent(display_, &event);
+        XNextEvent(displayPtr, &event);
         if (event.type == ClientMessage &&
-            static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_)
+            static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
             requested = true;
     }
     return requested;

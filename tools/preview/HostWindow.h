@@ -16,10 +16,10 @@ public:
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
 
-    Display* display() const { return display_; }
-    ::Window id() const { return window_; }
+    Display* display() const { return displayPtr; }
+    ::Window id() const { return window; }
     // The handle effEditOpen takes.
-    void* handle() const { return reinterpret_cast<void*>(window_); }
+    void* handle() const { return reinterpret_cast<void*>(window); }
 
     // The window's size as the server has it now (a round trip).
     void size(int* width, int* height);
@@ -28,12 +28,12 @@ public:
     // Destroys the window now, as a host closing its window may before it
     // closes the editor. Safe to call twice.
     void destroy();
-    bool destroyed() const { return window_ == 0; }
+    bool destroyed() const { return window == 0; }
     // True once the window manager (or the user) asked the window to close.
     bool closeRequested();
 
 private:
-    Display* display_;
-    ::Window window_;
-    Atom deleteWindow_;
+    Display* displayPtr;
+    ::Window window;
+    Atom deleteWindow;
 };

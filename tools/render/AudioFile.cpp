@@ -37,40 +37,40 @@ mode_t modeForDestination(const std::string& path) {
 
 }  // namespace
 
-AudioReader::AudioReader(const std::string& path) : path_(path) {
+AudioReader::AudioReader(const std::string& path) : path(path) {
     std::error_code error;
     if (!fs::exists(path, error)) throw ToolError("input file " + path + " does not exist");
     if (fs::is_directory(path, error)) throw ToolError("input " + path + " is a directory");
 
     SF_INFO info{};
-    file_ = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file_) {
+    file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
         throw ToolError("cannot read input file " + path + ": " + sf_strerror(nullptr));
     }
     if (info.channels < 1 || info.channels > 2) {
-        sf_close(file_);
-        file_ = nullptr;
+        sf_close(file);
+        file = nullptr;
         throw ToolError("input file " + path + " has " + std::to_string(info.channels) +
                         " channels; only mono and stereo files can be rendered");
     }
-    sampleRate_ = info.samplerate;
-    channels_ = info.channels;
+    sampleRateValue = info.samplerate;
+    channelsValue = info.channels;
     // A stream read from a pipe reports no usable length.
-    frames_ = (info.frames > 0 && info.frames < SF_COUNT_MAX) ? info.frames : 0;
+    framesValue = (info.frames > 0 && info.frames < SF_COUNT_MAX) ? info.frames : 0;
 }
 
 AudioReader::~AudioReader() {
-    if (file_) sf_close(file_);
+    if (file) sf_close(file);
 }
 
 int32_t AudioReader::read(float* left, float* right, int32_t frames) {
-    interleaved_.resize(static_cast<size_t>(frames) * channels_);
-    sf_count_t got = sf_readf_float(file_, interleaved_.data(), frames);
-    if (got < 0 || (got == 0 && sf_error(file_) != SF_ERR_NO_ERROR)) {
-        throw ToolError("cannot read input file " + path_ + ": " + sf_strerror(file_));
+    interleaved.resize(static_cast<size_t>(frames) * channelsValue);
+    sf_count_t got = sf_readf_float(file, interleaved.data(), frames);
+    if (got < 0 || (got == 0 && sf_error(file) != SF_ERR_NO_ERROR)) {
+        throw ToolError("cannot read input file " + path + ": " + sf_strerror(file));
     }
-    const float* in = interleaved_.data();
-    if (channels_ == 1) {
+    const float* in = interleaved.data();
+    if (channelsValue == 1) {
         std::copy(in, in + got, left);
         std::copy(in, in + got, right);
     } else {
@@ -104,7 +104,7 @@ OutputFormat outputFormatFor(const std::string& path, std::optional<int> bits) {
 }
 
 AudioWriter::AudioWriter(const std::string& path, const OutputFormat& format, int sampleRate)
-    : path_(path) {
+    : path(path) {
     std::error_code error;
     if (fs::is_directory(path, error)) throw ToolError("output " + path + " is a directory");
 
@@ -129,59 +129,59 @@ AudioWriter::AudioWriter(const std::string& path, const OutputFormat& format, in
     if (fd < 0) {
         throw ToolError("cannot write output file " + path + ": " + std::strerror(errno));
     }
-    temporaryPath_ = name;
+    temporaryPathString = name;
     fchmod(fd, modeForDestination(path));
 
-    file_ = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
-    if (!file_) {
+    file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+    if (!file) {
         std::string why = sf_strerror(nullptr);
         close(fd);
         discard();
         throw ToolError("cannot write output file " + path + ": " + why);
     }
     // Integer formats clip instead of wrapping a sample beyond full scale.
-    sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 
 AudioWriter::~AudioWriter() {
-    if (!committed_) discard();
+    if (!committed) discard();
 }
 
 void AudioWriter::discard() {
-    if (file_) {
-        sf_close(file_);
-        file_ = nullptr;
+    if (file) {
+        sf_close(file);
+        file = nullptr;
     }
-    if (!temporaryPath_.empty()) {
+    if (!temporaryPathString.empty()) {
         setInterruptCleanupPath("");
-        unlink(temporaryPath_.c_str());
-        temporaryPath_.clear();
+        unlink(temporaryPathString.c_str());
+        temporaryPathString.clear();
     }
 }
 
 void AudioWriter::write(const float* left, const float* right, int32_t frames) {
-    interleaved_.resize(static_cast<size_t>(frames) * 2);
+    interleaved.resize(static_cast<size_t>(frames) * 2);
     for (int32_t i = 0; i < frames; ++i) {
-        interleaved_[2 * i] = left[i];
-        interleaved_[2 * i + 1] = right[i];
+        interleaved[2 * i] = left[i];
+        interleaved[2 * i + 1] = right[i];
     }
-    if (sf_writef_float(file_, interleaved_.data(), frames) != frames) {
-        throw ToolError("cannot write output file " + path_ + ": " + sf_strerror(file_));
+    if (sf_writef_float(file, interleaved.data(), frames) != frames) {
+        throw ToolError("cannot write output file " + path + ": " + sf_strerror(file));
     }
 }
 
 void AudioWriter::commit() {
-    sf_write_sync(file_);
-    int closed = sf_close(file_);
-    file_ = nullptr;
+    sf_write_sync(file);
+    int closed = sf_close(file);
+    file = nullptr;
     if (closed != 0) {
-        throw ToolError("cannot finish output file " + path_ + ": " + sf_error_number(closed));
+        throw ToolError("cannot finish output file " + path + ": " + sf_error_number(closed));
     }
-    if (rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-        throw ToolError("cannot move the finished output into " + path_ + ": " +
+    if (rename(temporaryPathString.c_str(), path.c_str()) != 0) {
+        throw ToolError("cannot move the finished output into " + path + ": " +
                         std::strerror(errno));
     }
     setInterruptCleanupPath("");
-    temporaryPath_.clear();
-    committed_ = true;
+    temporaryPathString.clear();
+    committed = true;
 }

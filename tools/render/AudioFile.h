@@ -24,23 +24,23 @@ public:
     AudioReader(const AudioReader&) = delete;
     AudioReader& operator=(const AudioReader&) = delete;
 
-    int sampleRate() const { return sampleRate_; }
-    int channels() const { return channels_; }
+    int sampleRate() const { return sampleRateValue; }
+    int channels() const { return channelsValue; }
     // Frames the file says it holds; unknown (0) for a stream without a
     // length.
-    int64_t frames() const { return frames_; }
+    int64_t frames() const { return framesValue; }
 
     // Reads up to `frames` frames into left and right; answers how many
     // were read, 0 at the end of the file.
     int32_t read(float* left, float* right, int32_t frames);
 
 private:
-    std::string path_;
-    SNDFILE* file_ = nullptr;
-    int sampleRate_ = 0;
-    int channels_ = 0;
-    int64_t frames_ = 0;
-    std::vector<float> interleaved_;
+    std::string path;
+    SNDFILE* file = nullptr;
+    int sampleRateValue = 0;
+    int channelsValue = 0;
+    int64_t framesValue = 0;
+    std::vector<float> interleaved;
 };
 
 // What the output file's extension and --bits make of it.
@@ -65,14 +65,14 @@ public:
     // Finishes the file and renames it over the destination.
     void commit();
 
-    const std::string& temporaryPath() const { return temporaryPath_; }
+    const std::string& temporaryPath() const { return temporaryPathString; }
 
 private:
     void discard();
 
-    std::string path_;
-    std::string temporaryPath_;
-    SNDFILE* file_ = nullptr;
-    bool committed_ = false;
-    std::vector<float> interleaved_;
+    std::string path;
+    std::string temporaryPathString;
+    SNDFILE* file = nullptr;
+    bool committed = false;
+    std::vector<float> interleaved;
 };

@@ -17,11 +17,11 @@ enum ExitStatus : int {
 class ToolError : public std::runtime_error {
 public:
     explicit ToolError(const std::string& message, int status = kExitFailure)
-        : std::runtime_error(message), status_(status) {}
-    int status() const { return status_; }
+        : std::runtime_error(message), statusValue(status) {}
+    int status() const { return statusValue; }
 
 private:
-    int status_;
+    int statusValue;
 };
 
 class UsageError : public ToolError {

@@ -114,10 +114,10 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::string& path) {
 }
 
 PluginHost::PluginHost(AEffect* effect, std::string modulePath)
-    : effect_(effect), modulePath_(std::move(modulePath)) {}
+    : effect(effect), modulePathString(std::move(modulePath)) {}
 
 PluginHost::~PluginHost() {
-    if (running_) stop();
+    if (running) stop();
     dispatch(effClose);
     // The module stays loaded: the libraries it brought in (X11, cairo,
     // fontconfig) keep process-wide caches that an unload would strand.
@@ -125,7 +125,7 @@ PluginHost::~PluginHost() {
 
 intptr_t PluginHost::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr,
                               float opt) {
-    return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+    return effect->dispatcher(effect, opcode, index, value, ptr, opt);
 }
 
 std::string PluginHost::text(int32_t opcode, int32_t index) {
@@ -151,9 +151,9 @@ std::string PluginHost::outputLabel(int32_t pin) {
 std::string PluginHost::parameterName(int32_t index) { return text(effGetParamName, index); }
 std::string PluginHost::parameterLabel(int32_t index) { return text(effGetParamLabel, index); }
 std::string PluginHost::parameterDisplay(int32_t index) { return text(effGetParamDisplay, index); }
-float PluginHost::parameter(int32_t index) { return effect_->getParameter(effect_, index); }
+float PluginHost::parameter(int32_t index) { return effect->getParameter(effect, index); }
 void PluginHost::setParameter(int32_t index, float value) {
-    effect_->setParameter(effect_, index, value);
+    effect->setParameter(effect, index, value);
 }
 
 int32_t PluginHost::findParameter(const std::string& name) {
@@ -184,15 +184,15 @@ void PluginHost::start(float sampleRate, int32_t maxBlockSize) {
     dispatch(effSetBlockSize, 0, maxBlockSize);
     dispatch(effMainsChanged, 0, 1);
     dispatch(effStartProcess);
-    running_ = true;
+    running = true;
 }
 
 void PluginHost::process(float** inputs, float** outputs, int32_t frames) {
-    effect_->processReplacing(effect_, inputs, outputs, frames);
+    effect->processReplacing(effect, inputs, outputs, frames);
 }
 
 void PluginHost::stop() {
     dispatch(effStopProcess);
     dispatch(effMainsChanged, 0, 0);
-    running_ = false;
+    running = false;
 }

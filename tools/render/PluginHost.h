@@ -30,8 +30,8 @@ public:
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
 
-    const std::string& modulePath() const { return modulePath_; }
-    const AEffect& descriptor() const { return *effect_; }
+    const std::string& modulePath() const { return modulePathString; }
+    const AEffect& descriptor() const { return *effect; }
 
     // Identity and pins, as the host's queries answer them.
     std::string effectName();
@@ -43,7 +43,7 @@ public:
     std::string outputLabel(int32_t pin);
 
     // Parameters.
-    int32_t numParameters() const { return effect_->numParams; }
+    int32_t numParameters() const { return effect->numParams; }
     std::string parameterName(int32_t index);
     std::string parameterLabel(int32_t index);
     std::string parameterDisplay(int32_t index);
@@ -54,7 +54,7 @@ public:
     int32_t findParameter(const std::string& text);
 
     // Programs.
-    int32_t numPrograms() const { return effect_->numPrograms; }
+    int32_t numPrograms() const { return effect->numPrograms; }
     int32_t program();
     std::string programName(int32_t index);
     void setProgram(int32_t index);
@@ -74,7 +74,7 @@ private:
     // whatever the plug-in writes.
     std::string text(int32_t opcode, int32_t index = 0);
 
-    AEffect* effect_;
-    std::string modulePath_;
-    bool running_ = false;
+    AEffect* effect;
+    std::string modulePathString;
+    bool running = false;
 };

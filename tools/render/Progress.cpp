@@ -14,14 +14,14 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 }  // namespace
 
 Progress::Progress(std::FILE* out, int64_t totalFrames, int sampleRate)
-    : out_(out),
-      totalFrames_(totalFrames),
-      sampleRate_(sampleRate),
-      enabled_(sampleRate > 0 && isatty(fileno(out)) &&
-               static_cast<double>(totalFrames) / sampleRate > kMinSeconds),
-      started_(std::chrono::steady_clock::now()),
-      lastDrawn_(started_) {
-    if (enabled_) draw(0);
+    : out(out),
+      totalFrames(totalFrames),
+      sampleRate(sampleRate),
+      enabledFlag(sampleRate > 0 && isatty(fileno(out)) &&
+                  static_cast<double>(totalFrames) / sampleRate > kMinSeconds),
+      started(std::chrono::steady_clock::now()),
+      lastDrawn(started) {
+    if (enabledFlag) draw(0);
 }
 
 std::string Progress::line(int64_t doneFrames, int64_t totalFrames, int sampleRate,
@@ -45,24 +45,24 @@ std::string Progress::line(int64_t doneFrames, int64_t totalFrames, int sampleRa
 
 void Progress::draw(int64_t doneFrames) {
     double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     // Clears to the end of the line: a shorter line leaves no tail behind.
-    std::fprintf(out_, "\r%s\033[K", line(doneFrames, totalFrames_, sampleRate_, elapsed).c_str());
-    std::fflush(out_);
+    std::fprintf(out, "\r%s\033[K", line(doneFrames, totalFrames, sampleRate, elapsed).c_str());
+    std::fflush(out);
 }
 
 void Progress::update(int64_t doneFrames) {
-    if (!enabled_) return;
+    if (!enabledFlag) return;
     auto now = std::chrono::steady_clock::now();
-    if (now - lastDrawn_ < kRedrawInterval) return;
-    lastDrawn_ = now;
+    if (now - lastDrawn < kRedrawInterval) return;
+    lastDrawn = now;
     draw(doneFrames);
 }
 
 void Progress::finish(int64_t doneFrames) {
-    if (!enabled_) return;
+    if (!enabledFlag) return;
     draw(doneFrames);
-    std::fputc('\n', out_);
-    std::fflush(out_);
-    enabled_ = false;
+    std::fputc('\n', out);
+    std::fflush(out);
+    enabledFlag = false;
 }

@@ -18,7 +18,7 @@ public:
     // Enabled when `out` is a terminal and the audio lasts over kMinSeconds.
     Progress(std::FILE* out, int64_t totalFrames, int sampleRate);
 
-    bool enabled() const { return enabled_; }
+    bool enabled() const { return enabledFlag; }
     void update(int64_t doneFrames);
     // Draws the last state and ends the line.
     void finish(int64_t doneFrames);
@@ -30,10 +30,10 @@ public:
 private:
     void draw(int64_t doneFrames);
 
-    std::FILE* out_;
-    int64_t totalFrames_;
-    int sampleRate_;
-    bool enabled_;
-    std::chrono::steady_clock::time_point started_;
-    std::chrono::steady_clock::time_point lastDrawn_;
+    std::FILE* out;
+    int64_t totalFrames;
+    int sampleRate;
+    bool enabledFlag;
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point lastDrawn;
 };
