@@ -68,11 +68,18 @@ Connection::Connection(Display* display)
 }
 
 Connection::~Connection() {
+    // Out of the registry before the display is freed: another thread's
+    // XOpenDisplay may be given the same address as soon as it is, and its
+    // entry must not be the one erased. Errors read while closing then find
+    // no connection and are dropped, as they would be after.
+    {
+        std::lock_guard lock(gRegistryMutex);
+        auto it = registry().find(displayPtr);
+        if (it != registry().end() && it->second == this) registry().erase(it);
+    }
     // Closing the connection frees every window, pixmap and context that we
     // still hold on the server.
     XCloseDisplay(displayPtr);
-    std::lock_guard lock(gRegistryMutex);
-    registry().erase(displayPtr);
 }
 
 Bool ErrorHook::take(Display* display, XErrorEvent* event, xError* wire) {
