@@ -5,11 +5,15 @@
 // writes or parameter events, with the gestures around them.
 //
 // Indices are the face's: the knobs' parameters (core/parameters.h), then
-// kFaceRateCode, the sample-rate code the rate buttons show. Every call
-// comes on the user-interface thread.
+// kFaceRateCode, the sample-rate code the rate buttons show. The syncs of
+// the editions that follow the song's tempo go by their own numbers (0
+// tremolo, 1 panner: core/sync_parameters.h). Every call comes on the
+// user-interface thread.
 #pragma once
 
+#include "core/TransportFollower.h"
 #include "core/factory_bank.h"
+#include "core/note_values.h"
 #include "core/parameters.h"
 
 #include <array>
@@ -59,4 +63,19 @@ public:
     // in the current program as the factory bank has it (core/factory_bank.h).
     // Program 0's unless an edition says otherwise.
     virtual float factoryValue(int32_t index) { return kFactoryPrograms[0].value(index); }
+
+    // Tempo sync. An edition whose oscillators can follow the song's tempo
+    // says so, and the face shows a note-value selector beside each speed
+    // knob; the defaults are an edition without sync (the VST 2 edition's),
+    // whose face has no selectors.
+    virtual bool syncs() const { return false; }
+    // The note value (core/note_values.h) sync `sync` follows: the host's,
+    // or the one the face picked last. Free for an unknown sync.
+    virtual int32_t syncValue(int32_t /*sync*/) { return kNoteValueFree; }
+    // The user picked a note value for sync `sync`: one gesture of its own
+    // on that parameter, its beginning, the value and its end.
+    virtual void pickSync(int32_t /*sync*/, int32_t /*noteValue*/) {}
+    // The host's tempo, in quarter notes per minute, as the processing
+    // follows it: 120 until a host reports one.
+    virtual double hostTempo() { return TransportFollower::kDefaultTempo; }
 };

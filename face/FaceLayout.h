@@ -46,6 +46,29 @@ inline constexpr ButtonPlace kRateButtons[] = {
     {10, {190, 46, kButtonSize}},
 };
 
+// A rectangle: its left edge, its bottom edge, its width and its height.
+struct Box {
+    float x, y, width, height;
+};
+
+// The note-value selectors of the editions that follow the song's tempo:
+// beside each speed knob, on the face's outer side, centred on the knob's
+// height. The VST 2 edition has none.
+struct SelectorPlace {
+    int32_t sync;            // core/sync_parameters.h
+    int32_t speedParameter;  // the knob beside it
+    Box box;
+};
+
+inline constexpr SelectorPlace kSyncSelectors[] = {
+    {0, kTremoloSpeed, {8, 146, 34, 13}},
+    {1, kPannerSpeed, {207, 146, 34, 13}},
+};
+
+// How wide a synced speed's readout may be ("1/16 T · 12.00 Hz"): it still
+// stays clear of the mix knob's ring, centred under its own knob.
+inline constexpr float kSyncedReadoutWidth = 62;
+
 // The place of the knob of `parameter` (a knob parameter).
 constexpr const KnobPlace& knobPlace(int32_t parameter) {
     for (const KnobPlace& place : kKnobs)

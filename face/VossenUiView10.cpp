@@ -34,6 +34,21 @@ void VossenUiView10::endGesture(int32_t index) {
     if (_effect) _effect->endGesture(index);
 }
 
+void VossenUiView10::pickSync(int32_t sync, int32_t noteValue) {
+    if (_effect) _effect->pickSync(sync, noteValue);
+    setNeedsDisplay(true);
+}
+
+void VossenUiView10::updateSync(int32_t sync, int32_t noteValue) {
+    if (KnobView) KnobView->updateSync(sync, noteValue);
+    setNeedsDisplay(true);
+}
+
+void VossenUiView10::tempoChanged() {
+    if (KnobView) KnobView->tempoChanged();
+    setNeedsDisplay(true);
+}
+
 void VossenUiView10::updateView(int32_t index, float value) {
     if (KnobView) KnobView->updateControllers(index, value);
     setNeedsDisplay(true);

@@ -10,7 +10,9 @@
 //                      likewise a knob's move and a gesture's beginning and
 //                      end.
 //   updateView       - the effect reported a change: the value goes to the
-//                      controller, which sets a knob or the rate buttons.
+//                      controller, which sets a knob or the rate buttons
+//                      (updateSync a note-value selector, tempoChanged the
+//                      synced readouts).
 //
 // The effect is not owned (the edition's editor object owns it and builds
 // this view) and may be empty; the editor empties it when it goes, so that a view
@@ -42,8 +44,14 @@ public:
     void knobMoved(int32_t index, const std::array<float, kNumKnobParams>& knobs);
     void beginGesture(int32_t index);
     void endGesture(int32_t index);
+    // The user picked a note value for sync 0 (tremolo) or 1 (panner).
+    void pickSync(int32_t sync, int32_t noteValue);
     // From the effect to the controls.
     void updateView(int32_t index, float value);
+    // A sync's note value, and the host's tempo, which synced readouts read
+    // from the effect (EditedEffect::hostTempo).
+    void updateSync(int32_t sync, int32_t noteValue);
+    void tempoChanged();
 
     EditedEffect* getEffect() const { return _effect; }
     void setEffect(EditedEffect* effect) { _effect = effect; }

@@ -21,7 +21,11 @@
 // every mouse-down, whether it is on or off; the controller sets the state of
 // every button of the group and asks each to redraw.
 //
-// Both are called on the user-interface thread, from inside mouse handling.
+// A note-value selector (SyncSelector) calls syncPicked with itself and the
+// note value the user picked, once for each change; the controller makes it
+// one gesture on that sync's parameter.
+//
+// All are called on the user-interface thread, from inside mouse handling.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +43,15 @@ struct KnobDelegate {
 
 protected:
     ~KnobDelegate() = default;
+};
+
+class SyncSelector;
+
+struct SyncSelectorDelegate {
+    virtual void syncPicked(SyncSelector* selector, int32_t noteValue) = 0;
+
+protected:
+    ~SyncSelectorDelegate() = default;
 };
 
 struct GroupButtonDelegate {

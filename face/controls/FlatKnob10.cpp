@@ -36,6 +36,12 @@ int32_t FlatKnob10::frameForValue(int32_t v, size_t frameCount) {
     return int32_t(f);
 }
 
+void FlatKnob10::setDimmed(bool dimmed) {
+    if (dimmed == isDimmed) return;
+    isDimmed = dimmed;
+    setNeedsDisplay(true);
+}
+
 void FlatKnob10::drawRect(tk::Rect dirtyRect) {
     if (_controlPoint && _animationImages) {
         int32_t frame = frameForValue(_controlPoint->ReturnValue(), _animationImages->size());
@@ -43,7 +49,8 @@ void FlatKnob10::drawRect(tk::Rect dirtyRect) {
             const tk::ImagePtr& image = (*_animationImages)[size_t(frame)];
             if (image)
                 image->drawInRect({0, 0, dirtyRect.width, dirtyRect.height}, tk::ZeroRect,
-                                  tk::CompositingOperation::Copy, 1.0f);
+                                  tk::CompositingOperation::Copy,
+                                  isDimmed ? kDimmedOpacity : 1.0f);
         }
     }
     setNeedsDisplay(true);

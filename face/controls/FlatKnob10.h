@@ -2,7 +2,9 @@
 // image sequence, picked by its control point's value (frame = value x 1.27).
 // The control point, its only child, covers it exactly and takes the mouse.
 // Drawing marks the knob and its superview again, so a knob on screen is
-// drawn at every display pass of its window.
+// drawn at every display pass of its window. A dimmed knob (a speed whose
+// oscillator follows the song's tempo) shows its frame faded into the face:
+// it still turns, its value kept for when it drives the oscillator again.
 #pragma once
 
 #include "face/controls/ControlPoint10.h"
@@ -35,6 +37,11 @@ public:
 
     void drawRect(tk::Rect dirtyRect) override;
 
+    void setDimmed(bool dimmed);
+    bool dimmed() const { return isDimmed; }
+    // The opacity a dimmed knob's frame is drawn at.
+    static constexpr float kDimmedOpacity = 0.35f;
+
     // The frame a value shows: v x 1.27 truncated, kept within the sequence
     // (-1 for an empty sequence).
     static int32_t frameForValue(int32_t v, size_t frameCount);
@@ -50,4 +57,5 @@ private:
     tk::Color _knobColor = tk::Color::clearColor();
     std::shared_ptr<ImageArray> _animationImages;
     std::shared_ptr<ControlPoint10> _controlPoint;
+    bool isDimmed = false;
 };

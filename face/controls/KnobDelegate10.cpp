@@ -1,6 +1,7 @@
 #include "face/controls/KnobDelegate10.h"
 
 #include "face/controls/DetatchedView10.h"
+#include "face/controls/SyncSelector.h"
 #include "face/controls/ValueReadout.h"
 #include "face/controls/ValueText.h"
 #include "face/controls/VossenCustomGroupButton10.h"
@@ -43,16 +44,78 @@ KnobDelegate10::KnobDelegate10(VossenUiView10* view) : MainView(view) {
     createKnobs();
     createSwitches();
     createReadouts();
+    createSelectors();
 }
 
 // In front of everything else, each over its knob's printed caption.
 void KnobDelegate10::createReadouts() {
+    EditedEffect* effect = MainView->getEffect();
+    const bool syncs = effect && effect->syncs();
     for (const layout::KnobPlace& place : layout::kKnobs) {
+        // A synced speed's readout holds the note value and its rate: wider,
+        // and fitted into its strip where still too wide.
+        const bool speed = place.parameter == kTremoloSpeed || place.parameter == kPannerSpeed;
         auto readout = std::make_shared<ValueReadout>(
-            ValueReadout::frameBelowKnob(frameOf(place.square), place.captionGap));
+            syncs && speed ? ValueReadout::frameBelowKnob(frameOf(place.square), place.captionGap,
+                                                          layout::kSyncedReadoutWidth)
+                           : ValueReadout::frameBelowKnob(frameOf(place.square), place.captionGap));
+        readout->setFitsText(syncs && speed);
         readouts[place.parameter] = readout.get();
         MainView->addSubview(readout);
     }
+}
+
+void KnobDelegate10::createSelectors() {
+    EditedEffect* effect = MainView->getEffect();
+    if (!effect || !effect->syncs()) return;
+    for (const layout::SelectorPlace& place : layout::kSyncSelectors) {
+        const layout::Box& box = place.box;
+        auto selector =
+            std::make_shared<SyncSelector>(tk::Rect{box.x, box.y, box.width, box.height}, place.sync);
+        selector->setNoteValue(effect->syncValue(place.sync));
+        selector->setDelegate(this);
+        selectors[place.sync] = selector.get();
+        MainView->addSubview(selector);
+        showSync(place.sync);
+    }
+}
+
+SyncSelector* KnobDelegate10::selectorForSync(int32_t sync) const {
+    return sync >= 0 && sync < kNumSyncParams ? selectors[sync] : nullptr;
+}
+
+int32_t KnobDelegate10::syncOfSpeed(int32_t index) const {
+    for (int32_t sync = 0; sync < kNumSyncParams; ++sync)
+        if (selectors[sync] && kSyncParameters[sync].speedParameter == index)
+            return selectors[sync]->noteValue();
+    return kNoteValueFree;
+}
+
+void KnobDelegate10::showSync(int32_t sync) {
+    const int32_t speed = kSyncParameters[sync].speedParameter;
+    if (FlatKnob10* knob = knobForParameter(speed))
+        knob->setDimmed(syncOfSpeed(speed) != kNoteValueFree);
+    refreshReadout(speed);
+    MainView->setNeedsDisplay(true);
+}
+
+void KnobDelegate10::syncPicked(SyncSelector* selector, int32_t noteValue) {
+    const int32_t sync = selector ? selector->sync() : -1;
+    if (selectorForSync(sync) != selector) return;
+    MainView->pickSync(sync, noteValue);
+    showSync(sync);
+}
+
+void KnobDelegate10::updateSync(int32_t sync, int32_t noteValue) {
+    SyncSelector* selector = selectorForSync(sync);
+    if (!selector) return;
+    selector->setNoteValue(noteValue);
+    showSync(sync);
+}
+
+void KnobDelegate10::tempoChanged() {
+    for (int32_t sync = 0; sync < kNumSyncParams; ++sync)
+        if (selectors[sync]) refreshReadout(kSyncParameters[sync].speedParameter);
 }
 
 void KnobDelegate10::createSubView() {
@@ -185,6 +248,12 @@ void KnobDelegate10::knobDoubleClicked(tk::View* object) {
 void KnobDelegate10::refreshReadout(int32_t index) {
     ValueReadout* readout = readoutForParameter(index);
     if (!readout) return;
+    if (int32_t noteValue = syncOfSpeed(index); noteValue != kNoteValueFree) {
+        EditedEffect* effect = MainView->getEffect();
+        readout->setText(syncedSpeedText(
+            noteValue, effect ? effect->hostTempo() : TransportFollower::kDefaultTempo));
+        return;
+    }
     if (!readoutShown[index]) {
         readout->setText("");
         return;

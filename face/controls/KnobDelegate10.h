@@ -20,6 +20,13 @@
 // on a knob sets its parameter to the factory value of the current program,
 // exactly, inside a gesture of its own, and shows it as a reported value.
 //
+// For an effect that follows the song's tempo (EditedEffect::syncs) it also
+// builds a note-value selector beside each speed knob (SyncSelector). While
+// a speed's oscillator is synced its knob is dimmed and its readout stays
+// on, reading the note value and its rate at the host's tempo ("1/8 ·
+// 4.00 Hz"), since the knob no longer says how fast it runs; the knob still
+// turns and its value still goes to the effect, kept for Free.
+//
 // The main view owns the controller; the controls are the main view's
 // children and hold plain pointers back to it. Everything here runs on the
 // user-interface thread: changes from other threads are carried over by the
@@ -28,6 +35,7 @@
 
 #include "face/controls/ControlDelegates.h"
 #include "core/parameters.h"
+#include "core/sync_parameters.h"
 #include "face/controls/FlatKnob10.h"
 
 #include <cstdint>
@@ -36,8 +44,9 @@
 class VossenUiView10;
 class VossenCustomGroupButton10;
 class ValueReadout;
+class SyncSelector;
 
-class KnobDelegate10 : public KnobDelegate, public GroupButtonDelegate {
+class KnobDelegate10 : public KnobDelegate, public GroupButtonDelegate, public SyncSelectorDelegate {
 public:
     // initWithView: builds every control inside the view before it returns.
     explicit KnobDelegate10(VossenUiView10* view);
@@ -69,6 +78,12 @@ public:
     // A rate button was clicked with its code: the group follows, 5 is sent;
     // nothing at all when the effect says the rate cannot be picked.
     void updateGroupButtons(int32_t code) override;
+    // A selector's pick: one gesture on its sync; the knob and readout follow.
+    void syncPicked(SyncSelector* selector, int32_t noteValue) override;
+    // The effect reported a sync's note value (0 tremolo, 1 panner).
+    void updateSync(int32_t sync, int32_t noteValue);
+    // The host's tempo changed: the synced readouts read it again.
+    void tempoChanged();
     // What a knob sends for the value it shows: hundredths, its top step 99
     // as 1.0 (0 for an index that is no knob).
     float knobParameter(int32_t index) const;
@@ -77,6 +92,8 @@ public:
     FlatKnob10* knobForParameter(int32_t index) const;
     VossenCustomGroupButton10* buttonForCode(int32_t code) const;
     ValueReadout* readoutForParameter(int32_t index) const;
+    // Null for an effect without sync, or an unknown sync.
+    SyncSelector* selectorForSync(int32_t sync) const;
 
 private:
     // The parameter of a knob; -1 for anything else.
@@ -84,6 +101,12 @@ private:
     void setRateButtons(int32_t code);
     void redrawRateButtons();
     void createReadouts();
+    void createSelectors();
+    // The note value the speed knob of parameter `index` follows: Free for
+    // a free one and for any other knob.
+    int32_t syncOfSpeed(int32_t index) const;
+    // The speed knob of a sync shows whether it drives its oscillator.
+    void showSync(int32_t sync);
     // The readout of knob parameter `index` reads the effect's value, or
     // nothing when the knob is neither held nor pointed at.
     void refreshReadout(int32_t index);
@@ -103,4 +126,5 @@ private:
     FlatKnob10* knobsByParameter[kNumKnobParams] = {};
     ValueReadout* readouts[kNumKnobParams] = {};
     bool readoutShown[kNumKnobParams] = {};
+    SyncSelector* selectors[kNumSyncParams] = {};
 };

@@ -1,5 +1,6 @@
 #include "face/controls/ValueReadout.h"
 
+#include "face/controls/StripText.h"
 #include "face/pictures/look.h"
 
 #include <cairo.h>
@@ -11,13 +12,17 @@ constexpr float kStripHeight = 11;  // the caption's letters with room above and
 constexpr float kBaseline = 3;      // from the strip's bottom edge
 constexpr double kTextSize = 7.2;   // the captions' size
 constexpr double kTracking = 0.5;
+constexpr double kCondensedTracking = 0.3;
 
 }  // namespace
 
 tk::Rect ValueReadout::frameBelowKnob(tk::Rect knob, float captionGap) {
+    return frameBelowKnob(knob, captionGap, kStripWidth);
+}
+
+tk::Rect ValueReadout::frameBelowKnob(tk::Rect knob, float captionGap, float width) {
     float baseline = knob.y - captionGap;
-    return {knob.x + knob.width / 2 - kStripWidth / 2, baseline - kBaseline, kStripWidth,
-            kStripHeight};
+    return {knob.x + knob.width / 2 - width / 2, baseline - kBaseline, width, kStripHeight};
 }
 
 ValueReadout::ValueReadout(tk::Rect frame) : tk::View(frame) {}
@@ -25,6 +30,12 @@ ValueReadout::ValueReadout(tk::Rect frame) : tk::View(frame) {}
 void ValueReadout::setText(std::string text) {
     if (text == textString) return;
     textString = std::move(text);
+    setNeedsDisplay(true);
+}
+
+void ValueReadout::setFitsText(bool fits) {
+    if (fits == fitsText) return;
+    fitsText = fits;
     setNeedsDisplay(true);
 }
 
@@ -36,29 +47,10 @@ void ValueReadout::drawRect(tk::Rect) {
     look::setSource(cr, look::kFace);
     cairo_rectangle(cr, 0, 0, b.width, b.height);
     cairo_fill(cr);
-
-    // The context's y grows upward; text stands upright in a flipped one.
-    cairo_translate(cr, 0, b.height);
-    cairo_scale(cr, 1, -1);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, kTextSize);
-    // Letter by letter, with a little space between them, like the captions.
-    double width = 0;
-    for (size_t i = 0; i < textString.size(); ++i) {
-        char letter[2] = {textString[i], 0};
-        cairo_text_extents_t e;
-        cairo_text_extents(cr, letter, &e);
-        width += e.x_advance + (i + 1 < textString.size() ? kTracking : 0);
-    }
-    double x = b.width / 2 - width / 2;
-    look::setSource(cr, look::kAccent);
-    for (char c : textString) {
-        char letter[2] = {c, 0};
-        cairo_text_extents_t e;
-        cairo_text_extents(cr, letter, &e);
-        cairo_move_to(cr, x, b.height - kBaseline);
-        cairo_show_text(cr, letter);
-        x += e.x_advance + kTracking;
-    }
+    // Letter by letter, with a little space between them, like the captions;
+    // a strip that fits its longer texts draws them condensed.
+    drawStripText(cr, b.width, b.height, textString, look::kAccent,
+                  fitsText ? StripText{kTextSize, kCondensedTracking, kBaseline, true, true}
+                           : StripText{kTextSize, kTracking, kBaseline, false, false});
     cairo_restore(cr);
 }

@@ -5,7 +5,9 @@
 // colour and writes the text centred on the caption's own baseline, in the
 // accent colour. The text is drawn live at the window's scale, so it is as
 // sharp at 2x as at 1x. It does nothing with the mouse. Setting a new text
-// marks the strip for redrawing.
+// marks the strip for redrawing. A strip told to fit its text draws one
+// wider than itself narrower (face/controls/StripText.h) instead of past its
+// sides: the synced speeds' "1/16 T · 12.00 Hz".
 #pragma once
 
 #include "face/toolkit/toolkit.h"
@@ -17,14 +19,18 @@ public:
     // The strip under a knob of the given frame (points, in the main view);
     // `captionGap` is how far below the knob the caption's baseline lies.
     static tk::Rect frameBelowKnob(tk::Rect knobFrame, float captionGap);
+    // The same, `width` points wide.
+    static tk::Rect frameBelowKnob(tk::Rect knobFrame, float captionGap, float width);
 
     explicit ValueReadout(tk::Rect frame);
 
     void setText(std::string text);
     const std::string& text() const { return textString; }
+    void setFitsText(bool fits);
 
     void drawRect(tk::Rect dirtyRect) override;
 
 private:
     std::string textString;
+    bool fitsText = false;
 };

@@ -1,6 +1,7 @@
 #include "face/controls/ValueText.h"
 
 #include "core/TremoloPanner.h"
+#include "core/note_values.h"
 #include "core/parameters.h"
 
 #include <cmath>
@@ -40,4 +41,13 @@ std::string knobValueText(int32_t parameter, float value, float rateFactor) {
     }
     double percent = static_cast<double>(value) * 100.0;
     return (fits(percent) ? whole(percent) : std::string("--")) + " %";
+}
+
+std::string syncedSpeedText(int32_t noteValue, double tempo) {
+    const double quarters = quartersPerCycle(noteValue);
+    if (!(quarters > 0)) return "";
+    // Quarter notes a second over quarter notes a cycle.
+    const double hertz = tempo / 60.0 / quarters;
+    return std::string(noteValueText(noteValue)) + " \u00b7 " +
+           (fits(hertz) ? withTwoDecimals(hertz) : std::string("--")) + " Hz";
 }

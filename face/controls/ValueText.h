@@ -15,3 +15,9 @@
 #include <string>
 
 std::string knobValueText(int32_t parameter, float value, float rateFactor);
+
+// What a synced speed's caption reads: its note value and the cycles a
+// second that note value makes at `tempo` (quarter notes a minute), two
+// decimals, "1/8 · 4.00 Hz" at 120. "" for Free or an entry outside the
+// list; "--" for the rate when the tempo gives no number the text can hold.
+std::string syncedSpeedText(int32_t noteValue, double tempo);
