@@ -19,6 +19,9 @@ private:
     void tellBegin(int32_t index) override;
     void tellValue(int32_t index, float value) override;
     void tellEnd(int32_t index) override;
+    int32_t hostSyncValue(int32_t sync) override;
+    void tellSync(int32_t sync, int32_t noteValue) override;
+    double tempoOfHost() override;
 
     ClapPulsewane& plugin;
 };

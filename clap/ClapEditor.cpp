@@ -126,13 +126,25 @@ void ClapEditor::showRate(int32_t code) {
 }
 
 void ClapEditor::showHostChanges() {
-    uint32_t changed = plugin.takeHostChanges();
-    for (int32_t i = 0; changed && i < static_cast<int32_t>(kClapParamCount); ++i)
-        if (changed & (1u << i) && face()) face()->updateView(i, plugin.sound().value(i));
+    show(plugin.takeHostChanges());
+    // The tempo the processing follows, read as it was last stored.
+    if (double tempo = plugin.transport().tempo(); tempo != shownTempo && face()) {
+        shownTempo = tempo;
+        face()->tempoChanged();
+    }
 }
 
 void ClapEditor::showAllValues() {
     plugin.takeHostChanges();
-    for (int32_t i = 0; face() && i < static_cast<int32_t>(kClapParamCount); ++i)
-        face()->updateView(i, plugin.sound().value(i));
+    show((1u << kClapParamCount) - 1);
+}
+
+void ClapEditor::show(uint32_t changed) {
+    VossenUiView10* view = face();
+    if (!view) return;
+    for (int32_t i = 0; changed && i < static_cast<int32_t>(kClapKnobCount); ++i)
+        if (changed & (1u << kClapParamIds[i])) view->updateView(i, plugin.sound().value(i));
+    for (int32_t k = 0; k < kNumSyncParams; ++k)
+        if (changed & (1u << kClapSyncParamIds[k]))
+            view->updateSync(k, plugin.sound().sync(kSyncParameters[k].stage));
 }

@@ -5,7 +5,8 @@
 // and destroy; main thread only.
 //
 // Pumping: the host runs the toolkit's pump for us. On a timer (30 ms, which
-// also shows the changes the host made meanwhile) and, where the host watches descriptors, when
+// also shows the changes the host made meanwhile and the tempo the
+// processing last took) and, where the host watches descriptors, when
 // our X connection has input (read only: the connection is nearly always
 // writable). The connection is held open from create to destroy, so the
 // descriptor the host watches stays ours until we unregister it.
@@ -25,6 +26,7 @@
 
 #include "clap/format/core.h"
 #include "clap/ClapEditedEffect.h"
+#include "core/TransportFollower.h"
 #include "core/identity.h"
 #include "face/FaceHost.h"
 #include "face/toolkit/toolkit.h"
@@ -79,6 +81,8 @@ private:
     ClapEditor(ClapPulsewane& plugin, bool floating);
     bool registerWithHost();
     void pump();
+    // The knobs and syncs of the bits (one a parameter id) to the face.
+    void show(uint32_t changed);
 
     ClapPulsewane& plugin;
     const bool floating;
@@ -91,4 +95,5 @@ private:
     std::unique_ptr<FaceHost> faceHost;
     bool embedded = false;
     std::string title = kIdentity.name;
+    double shownTempo = TransportFollower::kDefaultTempo;
 };

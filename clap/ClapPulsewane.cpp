@@ -318,13 +318,21 @@ void ClapPulsewane::applyEvent(const clap_event_header_t* event) {
 void ClapPulsewane::takeEdits(const clap_output_events_t* out) {
     Edit edit;
     for (; edits.peek(edit); edits.done()) {
-        if (edit.kind == Edit::Kind::value) tremoloPanner.setValue(edit.index, edit.value);
+        const int32_t sync = static_cast<int32_t>(edit.index) - static_cast<int32_t>(kClapKnobCount);
+        const clap_id id = sync < 0 ? kClapParamIds[edit.index] : kClapSyncParamIds[sync];
+        if (edit.kind == Edit::Kind::value) {
+            if (sync < 0)
+                tremoloPanner.setValue(edit.index, edit.value);
+            else
+                tremoloPanner.setSync(kSyncParameters[sync].stage,
+                                      noteValueFromNumber(edit.value));
+        }
         if (!out || !out->try_push) continue;
         if (edit.kind == Edit::Kind::value) {
             clap_event_param_value_t change{};
             change.header = {sizeof change, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE,
                              CLAP_EVENT_IS_LIVE};
-            change.param_id = kClapParamIds[edit.index];
+            change.param_id = id;
             change.cookie = nullptr;
             change.note_id = -1;
             change.port_index = -1;
@@ -338,7 +346,7 @@ void ClapPulsewane::takeEdits(const clap_output_events_t* out) {
                               edit.kind == Edit::Kind::begin ? CLAP_EVENT_PARAM_GESTURE_BEGIN
                                                        : CLAP_EVENT_PARAM_GESTURE_END,
                               CLAP_EVENT_IS_LIVE};
-            gesture.param_id = kClapParamIds[edit.index];
+            gesture.param_id = id;
             out->try_push(out, &gesture.header);
         }
     }
@@ -374,6 +382,23 @@ float ClapPulsewane::editorValue(int32_t index) const {
     const WaitingEdit& edit = waiting[index];
     if (edit.queued && !edits.consumedThrough(edit.mark)) return edit.value;
     return tremoloPanner.value(index);
+}
+
+void ClapPulsewane::editorPickSync(int32_t sync, int32_t noteValue) {
+    if (sync < 0 || sync >= kNumSyncParams) return;
+    const auto index = static_cast<uint8_t>(kClapKnobCount + static_cast<uint32_t>(sync));
+    if (!edits.beginGesture(index)) return;
+    if (edits.setValue(index, static_cast<float>(noteValue)))
+        waiting[index] = {static_cast<float>(noteValue), edits.pushedCount(), true};
+    edits.endGesture(index);
+    handOverEdits();
+}
+
+int32_t ClapPulsewane::editorSyncValue(int32_t sync) const {
+    if (sync < 0 || sync >= kNumSyncParams) return kNoteValueFree;
+    const WaitingEdit& edit = waiting[kClapKnobCount + static_cast<uint32_t>(sync)];
+    if (edit.queued && !edits.consumedThrough(edit.mark)) return static_cast<int32_t>(edit.value);
+    return tremoloPanner.sync(kSyncParameters[sync].stage);
 }
 
 void ClapPulsewane::editorEndGesture(int32_t index) {

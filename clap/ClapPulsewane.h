@@ -36,6 +36,7 @@
 
 #include "clap/format/ext.h"
 #include "clap/format/presets.h"
+#include "clap/ClapParameters.h"
 #include "clap/EditQueue.h"
 #include "core/TransportFollower.h"
 #include "core/TremoloPanner.h"
@@ -93,6 +94,11 @@ public:
     // host's next process or flush, that change, which is the host's as soon
     // as it takes it. A change the queue had no room for is not shown.
     float editorValue(int32_t index) const;
+    // The user picked a note value for sync 0 or 1: one gesture on its
+    // parameter, queued as the knobs' changes are; editorSyncValue answers
+    // as editorValue does.
+    void editorPickSync(int32_t sync, int32_t noteValue);
+    int32_t editorSyncValue(int32_t sync) const;
     // The knobs and syncs the host changed since the last call, one bit per
     // parameter id.
     uint32_t takeHostChanges() { return hostChanged.exchange(0, std::memory_order_acquire); }
@@ -173,7 +179,8 @@ private:
         uint32_t mark = 0;
         bool queued = false;
     };
-    WaitingEdit waiting[5];
+    // By parameter position: the knobs, then the syncs (EditQueue's index).
+    WaitingEdit waiting[kClapParamCount];
     std::atomic<uint32_t> hostChanged{0};
     std::unique_ptr<ClapEditor> gui;
     std::optional<double> guiScale;

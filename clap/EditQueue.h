@@ -17,7 +17,7 @@
 struct Edit {
     enum class Kind : uint8_t { begin, value, end };
     Kind kind;
-    uint8_t index;  // the knob's parameter index 0..4
+    uint8_t index;  // the parameter's position: a knob's index 0..4, then the syncs 5, 6
     float value;
 };
 

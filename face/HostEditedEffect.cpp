@@ -3,6 +3,7 @@
 namespace {
 
 bool isKnob(int32_t index) { return index >= 0 && index < kNumKnobParams; }
+bool isSync(int32_t sync) { return sync >= 0 && sync < 2; }
 
 }  // namespace
 
@@ -33,4 +34,12 @@ void HostEditedEffect::endGesture(int32_t index) {
     if (index != held) return;
     tellEnd(index);
     held = -1;
+}
+
+int32_t HostEditedEffect::syncValue(int32_t sync) {
+    return isSync(sync) ? hostSyncValue(sync) : kNoteValueFree;
+}
+
+void HostEditedEffect::pickSync(int32_t sync, int32_t noteValue) {
+    if (isSync(sync) && noteValue >= 0 && noteValue < kNumNoteValues) tellSync(sync, noteValue);
 }

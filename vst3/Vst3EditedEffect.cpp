@@ -20,3 +20,19 @@ void Vst3EditedEffect::tellValue(int32_t index, float value) {
 void Vst3EditedEffect::tellEnd(int32_t index) {
     if (IComponentHandler* handler = plugin.componentHandler()) handler->endEdit(ParamID(index));
 }
+
+int32_t Vst3EditedEffect::hostSyncValue(int32_t sync) {
+    return plugin.sound().sync(kSyncParameters[sync].stage);
+}
+
+void Vst3EditedEffect::tellSync(int32_t sync, int32_t noteValue) {
+    plugin.sound().setSync(kSyncParameters[sync].stage, noteValue);
+    IComponentHandler* handler = plugin.componentHandler();
+    if (!handler) return;
+    const ParamID id = kVst3SyncParamIds[sync];
+    handler->beginEdit(id);
+    handler->performEdit(id, normalizedOfNoteValue(noteValue));
+    handler->endEdit(id);
+}
+
+double Vst3EditedEffect::tempoOfHost() { return plugin.tempo(); }

@@ -216,6 +216,7 @@ void Vst3Pulsewane::applyPoint(ParamID id, double value, int32_t offset, int32_t
     if (int32_t sync = syncOfParamId(id); sync >= 0) {
         tremoloPanner.setSync(kSyncParameters[sync].stage, noteValueOfNormalized(value));
         told[kVst3KnobCount + sync] = -1;
+        hostChanged.fetch_or(1u << (kVst3KnobCount + sync), std::memory_order_release);
         return;
     }
     if (id != kProgramParamId) return;
@@ -375,7 +376,12 @@ tresult Vst3Pulsewane::setParamNormalized(ParamID id, ParamValue value) {
         return kResultOk;
     }
     if (int32_t sync = syncOfParamId(id); sync >= 0) {
-        tremoloPanner.setSync(kSyncParameters[sync].stage, noteValueOfNormalized(value));
+        // The note value the editor picked, handed back, is no change.
+        const int32_t noteValue = noteValueOfNormalized(value);
+        const auto stage = kSyncParameters[sync].stage;
+        if (noteValue == tremoloPanner.sync(stage)) return kResultOk;
+        tremoloPanner.setSync(stage, noteValue);
+        hostChanged.fetch_or(1u << (kVst3KnobCount + sync), std::memory_order_release);
         return kResultOk;
     }
     if (id != kProgramParamId) return kInvalidArgument;
@@ -396,7 +402,7 @@ void Vst3Pulsewane::setAllValues(const float values[5], const int32_t syncs[kNum
     for (int32_t i = 0; i < kVst3KnobCount; ++i) tremoloPanner.setValue(i, values[i]);
     for (int32_t k = 0; k < kNumSyncParams; ++k) tremoloPanner.setSync(kSyncParameters[k].stage, syncs[k]);
     currentProgram.store(program, relaxed);
-    hostChanged.fetch_or((1u << kVst3KnobCount) - 1, std::memory_order_release);
+    hostChanged.fetch_or((1u << kToldCount) - 1, std::memory_order_release);
 }
 
 tresult Vst3Pulsewane::setComponentHandler(IComponentHandler* newHandler) {

@@ -161,10 +161,14 @@ public:
     int32_t program() const { return currentProgram.load(std::memory_order_relaxed); }
     // The host's handler, for the editor's edits (main thread), or null.
     vst3::IComponentHandler* componentHandler() const { return handler.load(std::memory_order_acquire); }
-    // The knobs the host changed since the last call (through the
-    // controller, a state, a program or a block's points), one bit per
-    // index; the editor's own changes are not among them.
+    // The knobs and syncs the host changed since the last call (through the
+    // controller, a state, a program or a block's points), one bit per knob
+    // index, then one per sync (bit kVst3KnobCount + sync); the editor's own
+    // changes are not among them.
     uint32_t takeHostChanges() { return hostChanged.exchange(0, std::memory_order_acquire); }
+    // The tempo the processing last took from the host (120 BPM until one
+    // came), for the editor's readouts. Any thread.
+    double tempo() const { return follower.tempo(); }
 
 private:
     ~Vst3Pulsewane();

@@ -136,6 +136,13 @@ void Vst3View::showHostChanges() {
     VossenUiView10* face = faceHost->face();
     for (int32_t i = 0; changed && i < kNumKnobParams; ++i)
         if (changed & (1u << i)) face->updateView(i, plugin.sound().value(i));
+    for (int32_t k = 0; k < kNumSyncParams; ++k)
+        if (changed & (1u << (kVst3KnobCount + k)))
+            face->updateSync(k, plugin.sound().sync(kSyncParameters[k].stage));
+    if (double tempo = plugin.tempo(); tempo != shownTempo) {
+        shownTempo = tempo;
+        face->tempoChanged();
+    }
     if (int32_t code = plugin.rateCode(); code != shownRateCode) {
         shownRateCode = code;
         face->updateView(kFaceRateCode, static_cast<float>(code));

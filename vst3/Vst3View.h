@@ -5,7 +5,8 @@
 //
 // Pumping: the host's run loop, reached through the frame it sets, runs a
 // timer of ours (30 ms) that passes the X events, shows the changes the
-// host made meanwhile and redraws; no descriptor is watched, since
+// host made meanwhile (the tempo the processing last took among them) and
+// redraws; no descriptor is watched, since
 // Qtractor's loop never tests the highest one. Without a run loop the view
 // does not attach.
 //
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/TransportFollower.h"
 #include "vst3/format/view.h"
 #include "vst3/Vst3EditedEffect.h"
 
@@ -73,4 +75,5 @@ private:
     std::shared_ptr<void> connection;
     std::unique_ptr<FaceHost> faceHost;
     int32_t shownRateCode = -1;
+    double shownTempo = TransportFollower::kDefaultTempo;
 };
