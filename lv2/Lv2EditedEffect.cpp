@@ -2,6 +2,8 @@
 
 #include "lv2/Lv2Ports.h"
 
+#include <cmath>
+
 namespace {
 
 bool isKnob(int32_t index) { return index >= 0 && index < kNumKnobParams; }
@@ -64,5 +66,33 @@ bool Lv2EditedEffect::takeHostValue(int32_t index, float value) {
     if (lastWritten[index] && *lastWritten[index] == value) return false;
     // A value of the host's own: from now on an equal one is no echo.
     lastWritten[index].reset();
+    return true;
+}
+
+int32_t Lv2EditedEffect::syncValue(int32_t sync) {
+    return sync >= 0 && sync < kNumSyncParams ? syncValues[sync] : kNoteValueFree;
+}
+
+void Lv2EditedEffect::pickSync(int32_t sync, int32_t noteValue) {
+    if (sync < 0 || sync >= kNumSyncParams || noteValue < 0 || noteValue >= kNumNoteValues) return;
+    syncValues[sync] = noteValue;
+    const uint32_t port = syncPort(sync);
+    const auto value = static_cast<float>(noteValue);
+    if (touchFeature && touchFeature->touch) touchFeature->touch(touchFeature->handle, port, true);
+    if (write) write(controller, port, sizeof(float), 0, &value);
+    if (touchFeature && touchFeature->touch) touchFeature->touch(touchFeature->handle, port, false);
+}
+
+int32_t Lv2EditedEffect::takeHostSync(int32_t sync, float value) {
+    if (sync < 0 || sync >= kNumSyncParams) return kNoteValueFree;
+    // Read as the plug-in reads its port.
+    syncValues[sync] = noteValueFromNumber(value);
+    return syncValues[sync];
+}
+
+bool Lv2EditedEffect::takeHostTempo(float value) {
+    if (!(value > 0.0f) || !(value <= TransportFollower::kMaximumTempo)) return false;
+    if (static_cast<double>(value) == tempo) return false;
+    tempo = value;
     return true;
 }

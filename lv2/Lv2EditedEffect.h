@@ -14,10 +14,14 @@
 //     keep writing automation for a knob nobody holds.
 //
 // The rate code is the plug-in's output: the face shows it and cannot pick
-// it. User-interface thread only.
+// it. The syncs are ports too: a picked note value is a write to its port
+// inside a ui:touch of its own; the tempo the face reads is the plug-in's
+// host_tempo output (120 BPM until the host tells it another). User-interface
+// thread only.
 #pragma once
 
 #include "core/parameters.h"
+#include "core/sync_parameters.h"
 #include "face/EditedEffect.h"
 
 #include <lv2/ui/ui.h>
@@ -44,10 +48,20 @@ public:
     void beginGesture(int32_t index) override;
     void endGesture(int32_t index) override;
     bool canPickRate() const override { return false; }
+    bool syncs() const override { return true; }
+    int32_t syncValue(int32_t sync) override;
+    void pickSync(int32_t sync, int32_t noteValue) override;
+    double hostTempo() override { return tempo; }
 
     // A value the host reported for parameter 0..5 (5: the rate code).
     // True when the face is to show it.
     bool takeHostValue(int32_t index, float value);
+    // A value the host reported for a sync's port: the note value the face
+    // is to show.
+    int32_t takeHostSync(int32_t sync, float value);
+    // The host_tempo port: true when the face is to read it again (a tempo
+    // the processing could follow, and a new one).
+    bool takeHostTempo(float value);
     // Ends every gesture still open (the UI is going).
     void endOpenGestures();
 
@@ -60,4 +74,6 @@ private:
     std::array<float, kFaceValues> values{};
     std::array<std::optional<float>, kNumKnobParams> lastWritten{};
     std::array<bool, kNumKnobParams> held{};
+    std::array<int32_t, kNumSyncParams> syncValues{};
+    double tempo = TransportFollower::kDefaultTempo;
 };

@@ -65,6 +65,14 @@ void Lv2Editor::portEvent(uint32_t port, uint32_t bufferSize, uint32_t format,
     if (format != 0 || bufferSize != sizeof(float) || !buffer) return;
     float value;
     std::memcpy(&value, buffer, sizeof value);
+    if (int32_t sync = syncOfPort(port); sync >= 0) {
+        faceHost.face()->updateSync(sync, edited.takeHostSync(sync, value));
+        return;
+    }
+    if (port == kPortHostTempo) {
+        if (edited.takeHostTempo(value)) faceHost.face()->tempoChanged();
+        return;
+    }
     int32_t index = port == kPortRateCode ? kFaceRateCode : knobOfPort(port);
     if (index < 0 || !edited.takeHostValue(index, value)) return;
     faceHost.face()->updateView(index, value);

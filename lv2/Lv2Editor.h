@@ -53,8 +53,8 @@ public:
     // The X window id the host takes as the UI's widget.
     uintptr_t widget() const;
 
-    // port_event: protocol 0 (one float) on a knob's port or the rate code
-    // port; anything else is ignored.
+    // port_event: protocol 0 (one float) on a knob's port, a sync's, the
+    // rate code port or the host_tempo port; anything else is ignored.
     void portEvent(uint32_t port, uint32_t bufferSize, uint32_t format, const void* buffer);
     // ui:idleInterface: 1 once the user closed the window of its own, else 0.
     int idle();

@@ -34,6 +34,7 @@ void Lv2Plugin::connect(uint32_t port, void* data) {
         case kPortTremoloSync: syncs[0] = static_cast<const float*>(data); break;
         case kPortPannerSync: syncs[1] = static_cast<const float*>(data); break;
         case kPortTime: time = static_cast<const LV2_Atom_Sequence*>(data); break;
+        case kPortHostTempo: tempoOut = static_cast<float*>(data); break;
         default:
             if (int32_t knob = knobOfPort(port); knob >= 0)
                 knobs[knob] = static_cast<const float*>(data);
@@ -85,6 +86,7 @@ void Lv2Plugin::run(uint32_t frames) {
         if (audio) processPart(done, frames - done);
         else follower.advance(static_cast<int32_t>(frames - done));
     }
+    if (tempoOut) *tempoOut = static_cast<float>(follower.tempo());
 }
 
 void Lv2Plugin::processPart(uint32_t done, uint32_t frames) {

@@ -9,7 +9,9 @@
 // the VST 2 edition does) and the two sync ports (rounded to a note value;
 // anything outside the list is Free), and processes the block, split at the
 // frames where the host's transport port brings a time:Position
-// (lv2/Lv2TransportReader.h), which the synced oscillators follow.
+// (lv2/Lv2TransportReader.h), which the synced oscillators follow; the
+// tempo they follow at the block's end is reported on an output port, for
+// the UI.
 //
 // Threads (LV2's classes): create, activate and the destructor never overlap
 // anything else on the instance; connect and run come from the audio
@@ -78,4 +80,5 @@ private:
     float* rateCodeOut = nullptr;
     const float* syncs[kNumSyncParams] = {};
     const LV2_Atom_Sequence* time = nullptr;
+    float* tempoOut = nullptr;
 };

@@ -1,7 +1,7 @@
 // The LV2 edition's ports, by index. Hosts key automation by index and
 // saved values by symbol, so both are fixed for good: every port's index is
 // written here, none is counted, and the knobs' symbols are the parameter
-// table's (core/parameters.h). A new port takes the next free index (13).
+// table's (core/parameters.h). A new port takes the next free index (14).
 #pragma once
 
 #include <cstdint>
@@ -19,11 +19,21 @@ enum : uint32_t {
     kPortTremoloSync = 10,
     kPortPannerSync = 11,
     kPortTime = 12,
-    kNumPorts = 13,
+    // The tempo the synced oscillators follow, an output: a UI may run in
+    // another process and learns it only from a port.
+    kPortHostTempo = 13,
+    kNumPorts = 14,
 };
+
+inline constexpr const char* kHostTempoSymbol = "host_tempo";
 
 // The port of sync parameter 0 (tremolo) or 1 (panner).
 constexpr uint32_t syncPort(int32_t sync) { return kPortTremoloSync + static_cast<uint32_t>(sync); }
+
+// The sync (0 or 1) of a port, or -1 for a port that is no sync's.
+constexpr int32_t syncOfPort(uint32_t port) {
+    return port == kPortTremoloSync ? 0 : port == kPortPannerSync ? 1 : -1;
+}
 
 // The port of each knob, by parameter.
 inline constexpr uint32_t kKnobPorts[kNumKnobParams] = {

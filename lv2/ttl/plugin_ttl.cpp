@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/TransportFollower.h"
 #include "core/note_values.h"
 #include "core/parameters.h"
 #include "core/sync_parameters.h"
@@ -62,6 +63,24 @@ std::string rateCodePort() {
         t += "\t\t\trdf:value " + std::to_string(rateCodeForSampleRate(rate)) + "\n\t\t]";
     }
     return t + "\n\t]";
+}
+
+// The tempo the synced oscillators follow, for the plug-in's own UI, which
+// may run in another process.
+std::string hostTempoPort() {
+    std::string t = "[\n";
+    t += "\t\ta lv2:ControlPort , lv2:OutputPort ;\n";
+    t += "\t\tlv2:index " + std::to_string(kPortHostTempo) + " ;\n";
+    t += "\t\tlv2:symbol " + turtleString(kHostTempoSymbol) + " ;\n";
+    t += "\t\tlv2:name \"Host Tempo\" ;\n";
+    t += "\t\trdfs:comment \"The tempo the synced oscillators follow: the host's last good "
+         "one, 120 BPM until it reports one.\" ;\n";
+    t += "\t\tlv2:default " + turtleNumber(TransportFollower::kDefaultTempo) + " ;\n";
+    t += "\t\tlv2:minimum 0 ;\n";
+    t += "\t\tlv2:maximum " + turtleNumber(TransportFollower::kMaximumTempo) + " ;\n";
+    t += "\t\tlv2:portProperty pprops:notAutomatic ;\n";
+    t += "\t\tunits:unit units:bpm\n";
+    return t + "\t]";
 }
 
 // A list a generic UI shows as one: Free and the note values, by entry.
@@ -127,6 +146,7 @@ std::string pluginTtl() {
     for (int32_t k = 0; k < kNumKnobParams; ++k) t += knobPortText(k) + " , ";
     t += rateCodePort() + " , ";
     for (int32_t k = 0; k < kNumSyncParams; ++k) t += syncPortText(k) + " , ";
-    t += transportPort() + " .\n";
+    t += transportPort() + " , ";
+    t += hostTempoPort() + " .\n";
     return t;
 }

@@ -2,6 +2,7 @@
 
 #include "core/parameters.h"
 #include "core/rate.h"
+#include "lv2/Lv2Ports.h"
 #include "lv2/ttl/bundle_files.h"
 #include "lv2/ttl/turtle.h"
 #include "lv2/Lv2Uris.h"
@@ -20,12 +21,15 @@ std::string uiTtl() {
          "\t\topts:options ;\n"
          "\tlv2:extensionData ui:idleInterface , ui:showInterface ;\n"
          "\topts:supportedOption ui:scaleFactor ;\n";
-    // Input ports reach a UI anyway; the rate code, an output, only when
-    // asked for.
-    t += "\tui:portNotification [\n"
-         "\t\tui:plugin <" PULSEWANE_LV2_URI "> ;\n";
-    t += "\t\tlv2:symbol " + turtleString(rateCodeInfo().symbol) + " ;\n";
-    t += "\t\tui:protocol ui:floatProtocol\n"
-         "\t] .\n";
+    // Input ports reach a UI anyway; the outputs, the rate code and the
+    // tempo, only when asked for.
+    for (const char* symbol : {rateCodeInfo().symbol, kHostTempoSymbol}) {
+        t += "\tui:portNotification [\n"
+             "\t\tui:plugin <" PULSEWANE_LV2_URI "> ;\n";
+        t += "\t\tlv2:symbol " + turtleString(symbol) + " ;\n";
+        t += "\t\tui:protocol ui:floatProtocol\n"
+             "\t] ;\n";
+    }
+    t.replace(t.size() - 2, 1, ".");
     return t;
 }

@@ -374,7 +374,7 @@ protected:
         for (int i = 0; i < 5; ++i) values[i] = static_cast<float>(instance->value(i));
         values[5] = 8.0f;  // 48 kHz
         Surface shot(readPNG(path));
-        Surface reference(renderReferenceFace(values, scale));
+        Surface reference(renderReferenceFace(values, scale, std::nullopt, ReferenceSyncs{}));
         ASSERT_TRUE(shot && reference);
         PixelDifference d = compareArea(shot.get(), x, y, reference.get(), 2);
         EXPECT_EQ(d.differing, 0) << "of " << d.compared << " pixels, largest difference "
@@ -540,8 +540,8 @@ TEST_F(ClapGuiTallScreenTest, AtEveryStepOfADragTheReadoutShowsTheValueTheHostHa
         values[5] = 8.0f;  // 48 kHz
         const std::string shown = knobValueText(0, float(*hostValue()), 1.0f);
         ASSERT_NE(shown, before) << "a step that changed nothing shows nothing";
-        Surface right(renderReferenceFace(values, 1.0, ShownReadout{0, shown}));
-        Surface stale(renderReferenceFace(values, 1.0, ShownReadout{0, before}));
+        Surface right(renderReferenceFace(values, 1.0, ShownReadout{0, shown}, ReferenceSyncs{}));
+        Surface stale(renderReferenceFace(values, 1.0, ShownReadout{0, before}, ReferenceSyncs{}));
         ASSERT_TRUE(shot && right && stale);
         const PixelBox strip = readoutStrip(0, 1);
         PixelDifference d = compareRect(shot.get(), kHostX, kHostY, right.get(), strip.x, strip.y,

@@ -128,7 +128,7 @@ protected:
         std::string path = screenshotDir() + "/" + name + ".png";
         EXPECT_TRUE(screenshot(path, idle));
         Surface shot(readPNG(path));
-        Surface reference(renderReferenceFace(values, scale));
+        Surface reference(renderReferenceFace(values, scale, std::nullopt, ReferenceSyncs{}));
         EXPECT_TRUE(shot && reference);
         if (!shot || !reference) return nullptr;
         cairo_surface_write_to_png(reference.get(),

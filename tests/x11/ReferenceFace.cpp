@@ -18,16 +18,37 @@ intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
     return opcode == audioMasterVersion ? 2400 : 0;
 }
 
+// The VST 2 effect's values with the syncs of an edition that has them.
+class SyncingEffect final : public EditedEffect {
+public:
+    SyncingEffect(EditedEffect& values, const ReferenceSyncs& syncs) : values(values), given(syncs) {}
+    float getParameter(int32_t index) override { return values.getParameter(index); }
+    void setParameter(int32_t index, float value) override { values.setParameter(index, value); }
+    void beginGesture(int32_t) override {}
+    void endGesture(int32_t) override {}
+    bool syncs() const override { return true; }
+    int32_t syncValue(int32_t sync) override { return given.noteValues[sync]; }
+    double hostTempo() override { return given.tempo; }
+
+private:
+    EditedEffect& values;
+    ReferenceSyncs given;
+};
+
 }  // namespace
 
 cairo_surface_t* renderReferenceFace(const std::array<float, 6>& parameters, double scale,
-                                     const std::optional<ShownReadout>& readout) {
+                                     const std::optional<ShownReadout>& readout,
+                                     const std::optional<ReferenceSyncs>& syncs) {
     tk::offscreen::use();
     tk::Bundle::setBundleForClassOverride(PULSEWANE_BUNDLE_DIR);
     auto synth = std::make_unique<VstXSynth>(hostCallback);
     for (int i = 0; i < 6; ++i) synth->setParameter(i, parameters[i]);
-    VstEditedEffect edited(synth.get());
-    auto face = VossenUiView10::initWithFrame({0, 0, 253, 400}, &edited);
+    VstEditedEffect vst2(synth.get());
+    std::optional<SyncingEffect> syncing;
+    if (syncs) syncing.emplace(vst2, *syncs);
+    EditedEffect* edited = syncing ? static_cast<EditedEffect*>(&*syncing) : &vst2;
+    auto face = VossenUiView10::initWithFrame({0, 0, 253, 400}, edited);
     face->awakeFromNib();
     for (int i = 0; i < 6; ++i) face->updateView(i, parameters[i]);
     if (readout) face->knobView()->readoutForParameter(readout->parameter)->setText(readout->text);
