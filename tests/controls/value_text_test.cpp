@@ -46,4 +46,29 @@ TEST(ValueText, PercentAndHertz) {
             << c.parameter << " " << c.value << " x" << c.factor;
 }
 
+// A synced speed's caption: the note value, then its cycles a second at
+// the tempo (quarter notes a minute over 60, over the note's quarters).
+TEST(ValueText, SyncedSpeedsReadTheNoteValueAndItsRateAtTheTempo) {
+    struct SyncedCase {
+        int32_t noteValue;
+        double tempo;
+        const char* text;
+    };
+    const SyncedCase cases[] = {
+        {11, 120.0, "1/8 \u00b7 4.00 Hz"},    // half a beat
+        {8, 120.0, "1/4 \u00b7 2.00 Hz"},
+        {12, 120.0, "1/8 T \u00b7 6.00 Hz"},  // a third of a beat
+        {10, 120.0, "1/8 D \u00b7 2.67 Hz"},  // three quarters of a beat
+        {1, 120.0, "4/1 \u00b7 0.13 Hz"},     // sixteen beats: 0.125, rounded up
+        {8, 90.0, "1/4 \u00b7 1.50 Hz"},
+        {16, 999.0, "1/32 \u00b7 133.20 Hz"},
+        {8, std::numeric_limits<double>::quiet_NaN(), "1/4 \u00b7 -- Hz"},
+        {0, 120.0, ""},  // Free: the knob's own text
+        {17, 120.0, ""},
+        {-1, 120.0, ""},
+    };
+    for (const SyncedCase& c : cases)
+        EXPECT_EQ(syncedSpeedText(c.noteValue, c.tempo), c.text) << c.noteValue << " at " << c.tempo;
+}
+
 }  // namespace

@@ -203,6 +203,43 @@ std::vector<uint8_t> bytesOf(const void* p, size_t n) {
     return std::vector<uint8_t>(b, b + n);
 }
 
+// The host_tempo output tells an out-of-process UI the tempo the synced
+// oscillators follow: 120 before any report, the reported one after (a
+// change inside a block counts at the block's end), and the last good one
+// after a report that makes no sense.
+TEST_F(Lv2Transport, TheHostTempoPortReportsTheTempoFollowed) {
+    Player p(module, map, float(kQuarter));
+    float tempo = -1.0f;
+    p.plugin.connect(kPortHostTempo, &tempo);
+    struct Step {
+        const char* what;
+        std::function<void(Sequence&)> fill;
+        float expected;
+    };
+    const float zero = 0.0f;
+    const Step steps[] = {
+        {"no report yet", {}, 120.0f},
+        {"rolling at 90", [](Sequence& s) { s.add(0, Position::rolling(0.0, 90.0f)); }, 90.0f},
+        {"138 inside the block",
+         [](Sequence& s) {
+             s.add(0, Position::rolling(0.0, 90.0f));
+             s.add(700, Position::rolling(1.0, 138.0f));
+         },
+         138.0f},
+        {"a tempo of 0",
+         [&](Sequence& s) {
+             s.addObject(10, map.map(LV2_TIME__Position), map.map(LV2_TIME__beatsPerMinute),
+                         map.map(LV2_ATOM__Float), bytesOf(&zero, 4));
+         },
+         138.0f},
+        {"no transport port", {}, 138.0f},
+    };
+    for (const Step& step : steps) {
+        p.run(1024, step.fill);
+        EXPECT_EQ(tempo, step.expected) << step.what;
+    }
+}
+
 TEST_F(Lv2Transport, MalformedAndUnknownAtomsAreIgnored) {
     const LV2_URID position = map.map(LV2_TIME__Position);
     const LV2_URID bar = map.map(LV2_TIME__bar);

@@ -14,6 +14,7 @@
 #include "tests/x11/Pixels.h"
 #include "tests/x11/ReferenceFace.h"
 #include "tests/x11/SharedXServer.h"
+#include "tests/x11/SyncSelectorCases.h"
 #include "tests/x11/XResources.h"
 #include "tools/preview/HostWindow.h"
 
@@ -39,6 +40,10 @@ constexpr int kHostX = 40, kHostY = 40, kHostWidth = 300, kHostHeight = 450;
 // Control centres in X pixels from the face's top-left corner.
 constexpr int kDepthKnobX = 48 + 24, kDepthKnobY = 150 + 24;
 constexpr int k96kButtonX = 190 + 6, k96kButtonY = 341 + 6;
+
+// The ports the selectors write and the plug-in's tempo output, as the TTL
+// has them.
+constexpr uint32_t kTremoloSyncPort = 10, kPannerSyncPort = 11, kHostTempoPort = 13;
 
 // A parameter that the face's report path (value x 100, truncated) shows
 // as knob value v.
@@ -124,11 +129,11 @@ protected:
 
     // The screen at (x, y) against the offscreen face of `values` at `scale`.
     Surface checkScreen(const std::string& name, const Values& values, int x = kHostX,
-                        int y = kHostY, int scale = 1) {
+                        int y = kHostY, int scale = 1, const ReferenceSyncs& syncs = {}) {
         std::string path = screenshotDir() + "/" + name + ".png";
         EXPECT_TRUE(screenshot(path, idle));
         Surface shot(readPNG(path));
-        Surface reference(renderReferenceFace(values, scale, std::nullopt, ReferenceSyncs{}));
+        Surface reference(renderReferenceFace(values, scale, std::nullopt, syncs));
         EXPECT_TRUE(shot && reference);
         if (!shot || !reference) return nullptr;
         cairo_surface_write_to_png(reference.get(),
@@ -293,6 +298,60 @@ INSTANTIATE_TEST_SUITE_P(Offers, Lv2UiDragTest, ::testing::Values(true, false),
                          [](const auto& info) {
                              return std::string(info.param ? "AllFeatures" : "Bare");
                          });
+
+// The note-value selectors through the host's own path: each pick is a
+// write of its sync port between a touch and its release; the host's sync
+// values and the tempo it reports on host_tempo move the face, which then
+// draws what the reference face of those values draws (the synced speed
+// dimmed, its caption the note value at 120 BPM until a tempo came).
+TEST_F(Lv2UiTest, TheSyncSelectorsWriteTheirPortsInsideATouchAndFollowTheHost) {
+    ASSERT_TRUE(host->instantiate(window->id(), {}));
+    sendAll(start);
+    idleFor(120, idle);
+    FacePointer pointer(window->id(), 1, idle);
+    auto told = [&] {
+        std::vector<std::string> list;
+        for (const HostEvent& e : host->events) {
+            if (e.kind == HostEvent::Touch)
+                list.push_back((e.grabbed ? "touch " : "release ") + std::to_string(e.port));
+            else if (e.kind == HostEvent::Write)
+                list.push_back("write " + std::to_string(e.port) + " " +
+                               std::to_string(static_cast<int>(e.value)) +
+                               (e.size == sizeof(float) && e.protocol == 0 ? "" : " (not a float)"));
+        }
+        return list;
+    };
+    for (const synccases::SelectorCase& c : synccases::selectorCases()) {
+        SCOPED_TRACE(c.what);
+        host->portEvent(kTremoloSyncPort, static_cast<float>(c.start[0]));
+        host->portEvent(kPannerSyncPort, static_cast<float>(c.start[1]));
+        idleFor(synccases::kBetweenCasesMs, idle);
+        host->events.clear();
+        synccases::act(pointer, c);
+        const std::string port = std::to_string(kTremoloSyncPort + c.sync);
+        std::vector<std::string> expected;
+        for (int32_t v : c.picked)
+            expected.insert(expected.end(),
+                            {"touch " + port, "write " + port + " " + std::to_string(v), "release " + port});
+        EXPECT_EQ(told(), expected);
+        const std::vector<int32_t> shown = synccases::shownAfter(c);
+        checkScreen("lv2-ui-sync-" + std::to_string(&c - synccases::selectorCases().data()), start,
+                    kHostX, kHostY, 1, ReferenceSyncs{{shown[0], shown[1]}, 120.0});
+    }
+
+    // The host's values and its tempo; a tempo no host could mean changes nothing.
+    pointer.park();
+    host->events.clear();
+    host->portEvent(kTremoloSyncPort, 12.0f);
+    host->portEvent(kPannerSyncPort, 16.0f);
+    host->portEvent(kHostTempoPort, 90.0f);
+    idleFor(120, idle);
+    checkScreen("lv2-ui-sync-host", start, kHostX, kHostY, 1, ReferenceSyncs{{12, 16}, 90.0});
+    host->portEvent(kHostTempoPort, 0.0f);
+    idleFor(120, idle);
+    checkScreen("lv2-ui-sync-bad-tempo", start, kHostX, kHostY, 1, ReferenceSyncs{{12, 16}, 90.0});
+    EXPECT_TRUE(writes().empty());
+}
 
 TEST_F(Lv2UiTest, RateButtonsShowTheReportedCodeAndTakeNoClicks) {
     ASSERT_TRUE(host->instantiate(window->id(), {}));

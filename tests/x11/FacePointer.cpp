@@ -46,6 +46,14 @@ void FacePointer::doubleClick(FaceSpot at) {
     run(args);
 }
 
+void FacePointer::click(FaceSpot at, bool shift) {
+    std::vector<std::string> args = moveArgs(at);
+    if (shift) args.insert(args.end(), {"keydown", "shift"});
+    args.insert(args.end(), {"click", "1"});
+    if (shift) args.insert(args.end(), {"keyup", "shift"});
+    run(args);
+}
+
 void FacePointer::park() {
     run({"mousemove", std::to_string(XServer::kScreenWidth * 4), std::to_string(XServer::kScreenHeight * 4)});
 }

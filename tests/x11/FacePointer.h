@@ -23,6 +23,8 @@ inline constexpr FaceSpot kPannerDepthKnob{178, 174};
 inline constexpr FaceSpot kTremoloSpeedKnob{69, 248};
 inline constexpr FaceSpot kPannerSpeedKnob{180, 248};
 inline constexpr FaceSpot kMixKnob{128, 299};
+// The note-value selectors' middles (the syncing editions' faces), by sync.
+inline constexpr FaceSpot kSyncSelectorSpots[2] = {{25, 247.5f}, {224, 247.5f}};
 
 class FacePointer {
 public:
@@ -36,6 +38,8 @@ public:
     // Wheel notches at `at`: up (away from the user) when positive.
     void wheel(FaceSpot at, int notches);
     void doubleClick(FaceSpot at);
+    // One click, with Shift held around it when asked.
+    void click(FaceSpot at, bool shift = false);
     // Off the face: the bottom-right corner of the screen.
     void park();
 
