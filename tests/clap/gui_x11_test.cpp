@@ -32,6 +32,7 @@
 #include "tests/x11/Pixels.h"
 #include "tests/x11/ReferenceFace.h"
 #include "tests/x11/SharedXServer.h"
+#include "tests/x11/SyncSelectorCases.h"
 #include "tests/x11/XResources.h"
 #include "tools/preview/HostWindow.h"
 
@@ -366,7 +367,8 @@ class ClapGuiTallScreenTest : public ClapGuiTest {
 protected:
     static void SetUpTestSuite() { server = new XServer(1024, 1024); }
 
-    void expectFaceAt(const std::string& name, int x, int y, int scale) {
+    void expectFaceAt(const std::string& name, int x, int y, int scale,
+                      const ReferenceSyncs& syncs = {}) {
         std::filesystem::create_directories(PULSEWANE_SCREENSHOT_DIR);
         const std::string path = std::string(PULSEWANE_SCREENSHOT_DIR) + "/" + name + ".png";
         ASSERT_TRUE(screenshot(path, idler()));
@@ -374,7 +376,7 @@ protected:
         for (int i = 0; i < 5; ++i) values[i] = static_cast<float>(instance->value(i));
         values[5] = 8.0f;  // 48 kHz
         Surface shot(readPNG(path));
-        Surface reference(renderReferenceFace(values, scale, std::nullopt, ReferenceSyncs{}));
+        Surface reference(renderReferenceFace(values, scale, std::nullopt, syncs));
         ASSERT_TRUE(shot && reference);
         PixelDifference d = compareArea(shot.get(), x, y, reference.get(), 2);
         EXPECT_EQ(d.differing, 0) << "of " << d.compared << " pixels, largest difference "
@@ -557,6 +559,63 @@ TEST_F(ClapGuiTallScreenTest, AtEveryStepOfADragTheReadoutShowsTheValueTheHostHa
     const std::vector<std::string> events = sent.describe();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), "end 0");
+}
+
+// The note-value selectors through the host's own path: each pick reaches
+// the host as a gesture on the sync's parameter (ids 5 and 6) with the
+// entry's number, applied in the flush; the host's sync values and the
+// tempo the processing took move the face, which then draws what the
+// reference face of those values draws.
+TEST_F(ClapGuiTallScreenTest, TheSyncSelectorsSendGesturesAndFollowTheHost) {
+    HostWindow window(kHostX, kHostY, 253, 400, "host");
+    ASSERT_TRUE(instance->activate(48000.0, 1, 1024));
+    ASSERT_TRUE(gui->create(instance->plugin(), "x11", false));
+    clap_window_t parent{CLAP_WINDOW_API_X11, {}};
+    parent.x11 = window.id();
+    ASSERT_TRUE(gui->set_parent(instance->plugin(), &parent));
+    ASSERT_TRUE(gui->show(instance->plugin()));
+    idleFor(200);
+    FacePointer pointer(window.id(), 1, idler());
+    constexpr clap_id kSyncIds[2] = {5, 6};
+    for (const synccases::SelectorCase& c : synccases::selectorCases()) {
+        SCOPED_TRACE(c.what);
+        EventList set;
+        for (int k = 0; k < 2; ++k) set.paramValue(0, kSyncIds[k], c.start[k]);
+        instance->params()->flush(instance->plugin(), set.list(), nullptr);
+        idleFor(synccases::kBetweenCasesMs);
+        sent.events.clear();
+        synccases::act(pointer, c);
+        idleFor(120);
+        const std::string id = std::to_string(kSyncIds[c.sync]);
+        std::vector<std::string> expected;
+        for (int32_t v : c.picked)
+            expected.insert(expected.end(), {"begin " + id, "value " + id + " " + std::to_string(v), "end " + id});
+        EXPECT_EQ(sent.describe(), expected);
+        const std::vector<int32_t> shown = synccases::shownAfter(c);
+        EXPECT_EQ(instance->value(5), shown[0]);
+        EXPECT_EQ(instance->value(6), shown[1]);
+        expectFaceAt("clap-gui-sync-" + std::to_string(&c - synccases::selectorCases().data()), kHostX,
+                     kHostY, 1, ReferenceSyncs{{shown[0], shown[1]}, 120.0});
+    }
+
+    // The host's values, and a block whose transport says 90 BPM.
+    pointer.park();
+    sent.events.clear();
+    EventList set;
+    set.paramValue(0, 5, 12);
+    set.paramValue(0, 6, 16);
+    instance->params()->flush(instance->plugin(), set.list(), nullptr);
+    ASSERT_TRUE(instance->startProcessing());
+    std::vector<float> l(64, 0.0f), r(64, 0.0f);
+    float* io[2] = {l.data(), r.data()};
+    const clap_event_transport_t transport =
+        transportAt(8.0, 90.0, CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE |
+                                   CLAP_TRANSPORT_IS_PLAYING);
+    instance->process(io, io, 64, nullptr, nullptr, &transport);
+    idleFor(120);
+    expectFaceAt("clap-gui-sync-host", kHostX, kHostY, 1, ReferenceSyncs{{12, 16}, 90.0});
+    EXPECT_TRUE(sent.events.empty()) << sent.describe().front();
+    instance->stopProcessing();
 }
 
 TEST_F(ClapGuiTallScreenTest, TheFloatingWindowIsTheFaceAtTheHostsScale) {

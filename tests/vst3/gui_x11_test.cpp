@@ -11,6 +11,9 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,7 +23,9 @@
 #include "tests/x11/DragRule.h"
 #include "tests/x11/FacePointer.h"
 #include "tests/x11/Pixels.h"
+#include "tests/x11/ReferenceFace.h"
 #include "tests/x11/SharedXServer.h"
+#include "tests/x11/SyncSelectorCases.h"
 #include "tools/preview/HostWindow.h"
 
 using namespace vst3;
@@ -154,6 +159,78 @@ TEST_F(Vst3GuiTest, EmbeddedFaceSendsADragAsAnEditAndFollowsTheHost) {
     XSync(window.display(), False);
     EXPECT_TRUE(frame.timers.empty());
     EXPECT_EQ(window.childCount(), 0);
+}
+
+// The note-value selectors through the host's own path: each pick reaches
+// the component handler as beginEdit, performEdit with the entry's
+// normalized value (k/16) and endEdit on the sync's id (11, 12), and is
+// heard at once; the controller's setParamNormalized and the tempo of a
+// block's context move the face, which then draws what the reference face
+// of those values draws.
+TEST_F(Vst3GuiTest, TheSyncSelectorsSendEditsAndFollowTheHost) {
+    HostWindow window(kHostX, kHostY, 253, 400, "host");
+    ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(window.id()), "X11EmbedWindowID"), kResultOk);
+    idleFor(200);
+    struct SurfaceDeleter {
+        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+    };
+    using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+    auto expectFace = [&](const std::string& name, const ReferenceSyncs& syncs) {
+        std::filesystem::create_directories(PULSEWANE_SCREENSHOT_DIR);
+        const std::string path = std::string(PULSEWANE_SCREENSHOT_DIR) + "/" + name + ".png";
+        ASSERT_TRUE(screenshot(path, [this] { frame.runTimers(); }));
+        std::array<float, 6> values{};
+        for (int i = 0; i < 5; ++i) values[i] = static_cast<float>(controller()->getParamNormalized(i));
+        values[5] = 0.0f;  // never set up: no rate lit
+        Surface shot(readPNG(path));
+        Surface reference(renderReferenceFace(values, 1.0, std::nullopt, syncs));
+        ASSERT_TRUE(shot && reference);
+        PixelDifference d = compareArea(shot.get(), kHostX, kHostY, reference.get(), 2);
+        EXPECT_EQ(d.differing, 0) << "of " << d.compared << " pixels, largest difference " << d.largest
+                                  << " (" << path << ")";
+    };
+    FacePointer pointer(window.id(), 1, [this] { frame.runTimers(); });
+    constexpr ParamID kSyncIds[2] = {11, 12};
+    for (const synccases::SelectorCase& c : synccases::selectorCases()) {
+        SCOPED_TRACE(c.what);
+        for (int k = 0; k < 2; ++k)
+            ASSERT_EQ(controller()->setParamNormalized(kSyncIds[k], c.start[k] / 16.0), kResultOk);
+        idleFor(synccases::kBetweenCasesMs);
+        handler.calls.clear();
+        synccases::act(pointer, c);
+        idleFor(120);
+        const std::string id = std::to_string(kSyncIds[c.sync]);
+        std::vector<std::string> expected;
+        for (int32_t v : c.picked) {
+            char value[64];
+            std::snprintf(value, sizeof value, "value %s %.9g", id.c_str(), v / 16.0);
+            expected.insert(expected.end(), {"begin " + id, value, "end " + id});
+        }
+        EXPECT_EQ(handler.calls, expected);
+        const std::vector<int32_t> shown = synccases::shownAfter(c);
+        EXPECT_EQ(controller()->getParamNormalized(11), shown[0] / 16.0);
+        EXPECT_EQ(controller()->getParamNormalized(12), shown[1] / 16.0);
+        expectFace("vst3-gui-sync-" + std::to_string(&c - synccases::selectorCases().data()),
+                   ReferenceSyncs{{shown[0], shown[1]}, 120.0});
+    }
+
+    // The host's values, and a block whose context says 90 BPM.
+    pointer.park();
+    handler.calls.clear();
+    ASSERT_EQ(controller()->setParamNormalized(11, 12 / 16.0), kResultOk);
+    ASSERT_EQ(controller()->setParamNormalized(12, 1.0), kResultOk);
+    ProcessContext context{};
+    context.state = ProcessContext::kPlaying | ProcessContext::kProjectTimeMusicValid |
+                    ProcessContext::kTempoValid;
+    context.sampleRate = 48000.0;
+    context.projectTimeMusic = 8.0;
+    context.tempo = 90.0;
+    loaded.instance->process(nullptr, nullptr, 0, nullptr, nullptr, kRealtime, &context);
+    idleFor(120);
+    expectFace("vst3-gui-sync-host", ReferenceSyncs{{12, 16}, 90.0});
+    EXPECT_TRUE(handler.calls.empty()) << handler.calls.front();
+    EXPECT_EQ(view->removed(), kResultOk);
 }
 
 TEST_F(Vst3GuiTest, TheHostsContentScaleSizesTheFaceUntilItShows) {
