@@ -65,9 +65,9 @@ inline constexpr SelectorPlace kSyncSelectors[] = {
     {1, kPannerSpeed, {207, 146, 34, 13}},
 };
 
-// How wide a synced speed's readout may be ("1/16 T · 12.00 Hz"): it still
-// stays clear of the mix knob's ring, centred under its own knob.
-inline constexpr float kSyncedReadoutWidth = 62;
+// How wide a synced speed's readout may be ("1/16 T · 12.00 Hz"), centred
+// under its own knob: the panner's still clear of the mix knob's square.
+inline constexpr float kSyncedReadoutWidth = 56;
 
 // The place of the knob of `parameter` (a knob parameter).
 constexpr const KnobPlace& knobPlace(int32_t parameter) {

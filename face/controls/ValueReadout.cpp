@@ -12,7 +12,7 @@ constexpr float kStripHeight = 11;  // the caption's letters with room above and
 constexpr float kBaseline = 3;      // from the strip's bottom edge
 constexpr double kTextSize = 7.2;   // the captions' size
 constexpr double kTracking = 0.5;
-constexpr double kCondensedTracking = 0.3;
+constexpr double kCondensedTracking = 0;
 
 }  // namespace
 
