@@ -1,12 +1,13 @@
 // The README's demo end to end: run_demo.sh renders every factory program
 // with this build's tools, takes the editor's screenshots at 1x and 2x (on a
-// private Xvfb: it needs xvfb, xdotool and imagemagick) and ends with the
-// table of rates and files.
+// private Xvfb: it needs xvfb, xdotool and imagemagick), draws the syncing
+// editions' face synced, and ends with the table of rates and files.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <sstream>
 #include <string>
 
@@ -84,9 +85,13 @@ TEST(Demo, RendersEveryProgramAndTabulatesItsRates) {
         EXPECT_GE(pngs, 1);
     }
 
-    // The editor's screenshots at both scales: the face's size in pixels.
-    for (int scale : {1, 2}) {
-        std::string path = dir.file("editor-scale" + std::to_string(scale) + ".png");
+    // The editor's screenshots at both scales, and the syncing editions'
+    // face at 2x: the face's size in pixels.
+    const std::pair<const char*, uint32_t> pictures[] = {
+        {"editor-scale1.png", 1}, {"editor-scale2.png", 2}, {"synced-face.png", 2}};
+    EXPECT_NE(output.find("Synced face: synced-face.png"), std::string::npos) << output;
+    for (const auto& [name, scale] : pictures) {
+        std::string path = dir.file(name);
         SCOPED_TRACE(path);
         std::string png = fileBytes(path);
         ASSERT_GE(png.size(), 24u);

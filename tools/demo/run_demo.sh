@@ -2,10 +2,12 @@
 # The demo: renders a test signal of its own through each factory program
 # with pulsewane-render and writes, into DEMO_DIR, one WAV and one envelope
 # plot per program (and a picture of the editor face at 2x when the build
-# has the face tool), screenshots of the editor at 1x and 2x on a private X
-# server (screenshots.sh, when the build has the preview), then prints the
-# table of programs, rates and files. With a program's number, only that
-# program, and no screenshots (the README's pictures are made so).
+# has the face tool, with one more of the LV2, CLAP and VST 3 editions' face
+# synced to the song's tempo), screenshots of the editor at 1x and 2x on a
+# private X server (screenshots.sh, when the build has the preview), then
+# prints the table of programs, rates and files. With a program's number,
+# only that program, and no synced face and no screenshots (the README's
+# pictures are made so).
 #
 #   tools/demo/run_demo.sh BUILD_DIR DEMO_DIR [PROGRAM]   (./build.sh demo runs it)
 set -euo pipefail
@@ -66,6 +68,15 @@ for ((n = 0; n < count; n++)); do
   rows+=("$(printf '%-3s %-15s %11s %10s   %s' "$n" "$name" "$tremolo" "$panner" "$files")")
 done
 
+if [ -z "$only" ] && [ -n "$face" ]; then
+  # The first program with the tremolo on 1/8 T and the panner on 1/4 at
+  # 120 BPM: the speed knobs dimmed, their captions the note values' rates.
+  first=$("$render" --info --program 0 | sed -n "s/^Program 0: //p")
+  "$face" --program "$first" --edition lv2 --tremolo-sync "1/8 T" --panner-sync 1/4 \
+    --tempo 120 "$out/synced-face.png"
+  synced="synced-face.png (\"$first\", tremolo 1/8 T, panner 1/4, 120 BPM; the LV2, CLAP and VST 3 editions)"
+fi
+
 if [ -z "$only" ] && [ -x "$build/pulsewane-preview" ]; then
   "$(dirname "$0")/screenshots.sh" "$build" "$out"
 fi
@@ -74,3 +85,4 @@ echo
 echo "Rendered into $out/:"
 printf '%-3s %-15s %11s %10s   %s\n' "#" "program" "tremolo Hz" "panner Hz" "files"
 printf '%s\n' "${rows[@]}"
+if [ -n "${synced:-}" ]; then echo "Synced face: $synced"; fi
