@@ -46,13 +46,6 @@ double choose(cairo_t* cr, double stripWidth, const std::vector<std::string>& pa
 
 }  // namespace
 
-double stripTextWidth(cairo_t* cr, double width, const std::string& text, const StripText& style) {
-    cairo_save(cr);
-    double drawn = choose(cr, width, letters(text), style);
-    cairo_restore(cr);
-    return drawn;
-}
-
 void drawStripText(cairo_t* cr, double width, double height, const std::string& text,
                    look::Rgb colour, const StripText& style) {
     if (text.empty()) return;

@@ -24,7 +24,3 @@ struct StripText {
 // grows upward, as the toolkit's do.
 void drawStripText(cairo_t* cr, double width, double height, const std::string& text,
                    look::Rgb colour, const StripText& style);
-
-// The width `text` takes as drawStripText draws it: at most the strip's
-// `width` when the style fits it.
-double stripTextWidth(cairo_t* cr, double width, const std::string& text, const StripText& style);

@@ -31,6 +31,7 @@
 #include "tests/x11/FacePointer.h"
 #include "tests/x11/Pixels.h"
 #include "tests/x11/ReferenceFace.h"
+#include "tests/x11/ScreenFace.h"
 #include "tests/x11/SharedXServer.h"
 #include "tests/x11/SyncSelectorCases.h"
 #include "tests/x11/XResources.h"
@@ -369,18 +370,23 @@ protected:
 
     void expectFaceAt(const std::string& name, int x, int y, int scale,
                       const ReferenceSyncs& syncs = {}) {
-        std::filesystem::create_directories(PULSEWANE_SCREENSHOT_DIR);
-        const std::string path = std::string(PULSEWANE_SCREENSHOT_DIR) + "/" + name + ".png";
-        ASSERT_TRUE(screenshot(path, idler()));
         std::array<float, 6> values{};
         for (int i = 0; i < 5; ++i) values[i] = static_cast<float>(instance->value(i));
         values[5] = 8.0f;  // 48 kHz
-        Surface shot(readPNG(path));
-        Surface reference(renderReferenceFace(values, scale, std::nullopt, syncs));
-        ASSERT_TRUE(shot && reference);
-        PixelDifference d = compareArea(shot.get(), x, y, reference.get(), 2);
+        PixelDifference d = screenAgainstReference(name, x, y, values, scale, syncs, idler());
+        EXPECT_GT(d.compared, 0) << "no screenshot or reference for " << name;
         EXPECT_EQ(d.differing, 0) << "of " << d.compared << " pixels, largest difference "
-                                  << d.largest << " (" << path << ")";
+                                  << d.largest << " (" << name << ")";
+    }
+    // The GUI embedded in the host's window, active at 48 kHz, and shown.
+    void embedIn(const HostWindow& window) {
+        ASSERT_TRUE(instance->activate(48000.0, 1, 1024));
+        ASSERT_TRUE(gui->create(instance->plugin(), "x11", false));
+        clap_window_t parent{CLAP_WINDOW_API_X11, {}};
+        parent.x11 = window.id();
+        ASSERT_TRUE(gui->set_parent(instance->plugin(), &parent));
+        ASSERT_TRUE(gui->show(instance->plugin()));
+        idleFor(200);
     }
 };
 
@@ -496,13 +502,7 @@ INSTANTIATE_TEST_SUITE_P(
 // to the host, which the host takes at its next flush.
 TEST_F(ClapGuiTallScreenTest, AtEveryStepOfADragTheReadoutShowsTheValueTheHostHas) {
     HostWindow window(kHostX, kHostY, 253, 400, "host");
-    ASSERT_TRUE(instance->activate(48000.0, 1, 1024));
-    ASSERT_TRUE(gui->create(instance->plugin(), "x11", false));
-    clap_window_t parent{CLAP_WINDOW_API_X11, {}};
-    parent.x11 = window.id();
-    ASSERT_TRUE(gui->set_parent(instance->plugin(), &parent));
-    ASSERT_TRUE(gui->show(instance->plugin()));
-    idleFor(200);
+    ASSERT_NO_FATAL_FAILURE(embedIn(window));
 
     // The newest value of the tremolo depth the host received.
     auto hostValue = [&]() -> std::optional<double> {
@@ -568,13 +568,7 @@ TEST_F(ClapGuiTallScreenTest, AtEveryStepOfADragTheReadoutShowsTheValueTheHostHa
 // reference face of those values draws.
 TEST_F(ClapGuiTallScreenTest, TheSyncSelectorsSendGesturesAndFollowTheHost) {
     HostWindow window(kHostX, kHostY, 253, 400, "host");
-    ASSERT_TRUE(instance->activate(48000.0, 1, 1024));
-    ASSERT_TRUE(gui->create(instance->plugin(), "x11", false));
-    clap_window_t parent{CLAP_WINDOW_API_X11, {}};
-    parent.x11 = window.id();
-    ASSERT_TRUE(gui->set_parent(instance->plugin(), &parent));
-    ASSERT_TRUE(gui->show(instance->plugin()));
-    idleFor(200);
+    ASSERT_NO_FATAL_FAILURE(embedIn(window));
     FacePointer pointer(window.id(), 1, idler());
     constexpr clap_id kSyncIds[2] = {5, 6};
     for (const synccases::SelectorCase& c : synccases::selectorCases()) {

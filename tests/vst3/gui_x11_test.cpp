@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,7 +21,7 @@
 #include "tests/x11/DragRule.h"
 #include "tests/x11/FacePointer.h"
 #include "tests/x11/Pixels.h"
-#include "tests/x11/ReferenceFace.h"
+#include "tests/x11/ScreenFace.h"
 #include "tests/x11/SharedXServer.h"
 #include "tests/x11/SyncSelectorCases.h"
 #include "tools/preview/HostWindow.h"
@@ -172,23 +170,15 @@ TEST_F(Vst3GuiTest, TheSyncSelectorsSendEditsAndFollowTheHost) {
     ASSERT_EQ(view->setFrame(&frame), kResultOk);
     ASSERT_EQ(view->attached(reinterpret_cast<void*>(window.id()), "X11EmbedWindowID"), kResultOk);
     idleFor(200);
-    struct SurfaceDeleter {
-        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-    };
-    using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
     auto expectFace = [&](const std::string& name, const ReferenceSyncs& syncs) {
-        std::filesystem::create_directories(PULSEWANE_SCREENSHOT_DIR);
-        const std::string path = std::string(PULSEWANE_SCREENSHOT_DIR) + "/" + name + ".png";
-        ASSERT_TRUE(screenshot(path, [this] { frame.runTimers(); }));
         std::array<float, 6> values{};
         for (int i = 0; i < 5; ++i) values[i] = static_cast<float>(controller()->getParamNormalized(i));
         values[5] = 0.0f;  // never set up: no rate lit
-        Surface shot(readPNG(path));
-        Surface reference(renderReferenceFace(values, 1.0, std::nullopt, syncs));
-        ASSERT_TRUE(shot && reference);
-        PixelDifference d = compareArea(shot.get(), kHostX, kHostY, reference.get(), 2);
+        PixelDifference d =
+            screenAgainstReference(name, kHostX, kHostY, values, 1, syncs, [this] { frame.runTimers(); });
+        EXPECT_GT(d.compared, 0) << "no screenshot or reference for " << name;
         EXPECT_EQ(d.differing, 0) << "of " << d.compared << " pixels, largest difference " << d.largest
-                                  << " (" << path << ")";
+                                  << " (" << name << ")";
     };
     FacePointer pointer(window.id(), 1, [this] { frame.runTimers(); });
     constexpr ParamID kSyncIds[2] = {11, 12};
