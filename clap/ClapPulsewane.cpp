@@ -318,14 +318,14 @@ void ClapPulsewane::applyEvent(const clap_event_header_t* event) {
 void ClapPulsewane::takeEdits(const clap_output_events_t* out) {
     Edit edit;
     for (; edits.peek(edit); edits.done()) {
-        const int32_t sync = static_cast<int32_t>(edit.index) - static_cast<int32_t>(kClapKnobCount);
+        const int32_t sync =
+            static_cast<int32_t>(edit.index) - static_cast<int32_t>(kClapKnobCount);
         const clap_id id = sync < 0 ? kClapParamIds[edit.index] : kClapSyncParamIds[sync];
         if (edit.kind == Edit::Kind::value) {
             if (sync < 0)
                 tremoloPanner.setValue(edit.index, edit.value);
             else
-                tremoloPanner.setSync(kSyncParameters[sync].stage,
-                                      noteValueFromNumber(edit.value));
+                tremoloPanner.setSync(kSyncParameters[sync].stage, noteValueFromNumber(edit.value));
         }
         if (!out || !out->try_push) continue;
         if (edit.kind == Edit::Kind::value) {

@@ -49,8 +49,7 @@ void FlatKnob10::drawRect(tk::Rect dirtyRect) {
             const tk::ImagePtr& image = (*_animationImages)[size_t(frame)];
             if (image)
                 image->drawInRect({0, 0, dirtyRect.width, dirtyRect.height}, tk::ZeroRect,
-                                  tk::CompositingOperation::Copy,
-                                  isDimmed ? kDimmedOpacity : 1.0f);
+                                  tk::CompositingOperation::Copy, isDimmed ? kDimmedOpacity : 1.0f);
         }
     }
     setNeedsDisplay(true);

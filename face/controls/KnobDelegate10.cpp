@@ -70,8 +70,8 @@ void KnobDelegate10::createSelectors() {
     if (!effect || !effect->syncs()) return;
     for (const layout::SelectorPlace& place : layout::kSyncSelectors) {
         const layout::Box& box = place.box;
-        auto selector =
-            std::make_shared<SyncSelector>(tk::Rect{box.x, box.y, box.width, box.height}, place.sync);
+        auto selector = std::make_shared<SyncSelector>(
+            tk::Rect{box.x, box.y, box.width, box.height}, place.sync);
         selector->setNoteValue(effect->syncValue(place.sync));
         selector->setDelegate(this);
         selectors[place.sync] = selector.get();

@@ -46,7 +46,9 @@ class VossenCustomGroupButton10;
 class ValueReadout;
 class SyncSelector;
 
-class KnobDelegate10 : public KnobDelegate, public GroupButtonDelegate, public SyncSelectorDelegate {
+class KnobDelegate10 : public KnobDelegate,
+                       public GroupButtonDelegate,
+                       public SyncSelectorDelegate {
 public:
     // initWithView: builds every control inside the view before it returns.
     explicit KnobDelegate10(VossenUiView10* view);

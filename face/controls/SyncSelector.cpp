@@ -14,7 +14,7 @@ constexpr double kTextSize = 6.8;  // a little under the captions' 7.2: a box ho
 constexpr double kTracking = 0.3;
 constexpr double kBaseline = 4.2;  // from the box's bottom edge: the capitals centred
 constexpr double kCorner = 3;
-constexpr double kLine = 0.75;     // the outline, in points: a pixel and a half at 2x
+constexpr double kLine = 0.75;  // the outline, in points: a pixel and a half at 2x
 
 bool inList(int32_t noteValue) { return noteValue >= 0 && noteValue < kNumNoteValues; }
 

@@ -583,13 +583,14 @@ TEST_F(ClapGuiTallScreenTest, TheSyncSelectorsSendGesturesAndFollowTheHost) {
         const std::string id = std::to_string(kSyncIds[c.sync]);
         std::vector<std::string> expected;
         for (int32_t v : c.picked)
-            expected.insert(expected.end(), {"begin " + id, "value " + id + " " + std::to_string(v), "end " + id});
+            expected.insert(expected.end(),
+                            {"begin " + id, "value " + id + " " + std::to_string(v), "end " + id});
         EXPECT_EQ(sent.describe(), expected);
         const std::vector<int32_t> shown = synccases::shownAfter(c);
         EXPECT_EQ(instance->value(5), shown[0]);
         EXPECT_EQ(instance->value(6), shown[1]);
-        expectFaceAt("clap-gui-sync-" + std::to_string(&c - synccases::selectorCases().data()), kHostX,
-                     kHostY, 1, ReferenceSyncs{{shown[0], shown[1]}, 120.0});
+        expectFaceAt("clap-gui-sync-" + std::to_string(&c - synccases::selectorCases().data()),
+                     kHostX, kHostY, 1, ReferenceSyncs{{shown[0], shown[1]}, 120.0});
     }
 
     // The host's values, and a block whose transport says 90 BPM.
@@ -602,9 +603,9 @@ TEST_F(ClapGuiTallScreenTest, TheSyncSelectorsSendGesturesAndFollowTheHost) {
     ASSERT_TRUE(instance->startProcessing());
     std::vector<float> l(64, 0.0f), r(64, 0.0f);
     float* io[2] = {l.data(), r.data()};
-    const clap_event_transport_t transport =
-        transportAt(8.0, 90.0, CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE |
-                                   CLAP_TRANSPORT_IS_PLAYING);
+    const clap_event_transport_t transport = transportAt(
+        8.0, 90.0,
+        CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE | CLAP_TRANSPORT_IS_PLAYING);
     instance->process(io, io, 64, nullptr, nullptr, &transport);
     idleFor(120);
     expectFaceAt("clap-gui-sync-host", kHostX, kHostY, 1, ReferenceSyncs{{12, 16}, 90.0});

@@ -55,7 +55,7 @@ TEST(ValueText, SyncedSpeedsReadTheNoteValueAndItsRateAtTheTempo) {
         const char* text;
     };
     const SyncedCase cases[] = {
-        {11, 120.0, "1/8 \u00b7 4.00 Hz"},    // half a beat
+        {11, 120.0, "1/8 \u00b7 4.00 Hz"},  // half a beat
         {8, 120.0, "1/4 \u00b7 2.00 Hz"},
         {12, 120.0, "1/8 T \u00b7 6.00 Hz"},  // a third of a beat
         {10, 120.0, "1/8 D \u00b7 2.67 Hz"},  // three quarters of a beat
@@ -68,7 +68,8 @@ TEST(ValueText, SyncedSpeedsReadTheNoteValueAndItsRateAtTheTempo) {
         {-1, 120.0, ""},
     };
     for (const SyncedCase& c : cases)
-        EXPECT_EQ(syncedSpeedText(c.noteValue, c.tempo), c.text) << c.noteValue << " at " << c.tempo;
+        EXPECT_EQ(syncedSpeedText(c.noteValue, c.tempo), c.text)
+            << c.noteValue << " at " << c.tempo;
 }
 
 }  // namespace

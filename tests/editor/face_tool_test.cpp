@@ -122,7 +122,8 @@ public:
     int height() const { return cairo_image_surface_get_height(surface); }
     uint32_t at(int px, int py) const {
         const unsigned char* data = cairo_image_surface_get_data(surface);
-        return reinterpret_cast<const uint32_t*>(data + py * cairo_image_surface_get_stride(surface))[px];
+        return reinterpret_cast<const uint32_t*>(data +
+                                                 py * cairo_image_surface_get_stride(surface))[px];
     }
     // The brightest pixel's mean of red, green and blue in a box of the
     // layout (points, y up): a knob's pointer.
@@ -206,8 +207,8 @@ TEST_F(FaceToolTest, ASyncedFaceDrawsItsTextsInsideTheirPlacesAndNothingElse) {
         Picture longest(draw("longest", {"--edition", "clap", "--tremolo-sync", "1/16 T",
                                          "--panner-sync", "1/32", "--tempo", "999"}),
                         scale);
-        Picture other(draw("other", {"--edition", "vst3", "--tremolo-sync", "1/4",
-                                     "--panner-sync", "2/1", "--tempo", "60"}),
+        Picture other(draw("other", {"--edition", "vst3", "--tremolo-sync", "1/4", "--panner-sync",
+                                     "2/1", "--tempo", "60"}),
                       scale);
         for (const Picture* p : {&vst2, &free, &longest, &other}) {
             ASSERT_TRUE(p->ok());
@@ -222,7 +223,8 @@ TEST_F(FaceToolTest, ASyncedFaceDrawsItsTextsInsideTheirPlacesAndNothingElse) {
         const layout::Box tremoloSelector = layout::kSyncSelectors[0].box;
         const layout::Box pannerSelector = layout::kSyncSelectors[1].box;
         for (const layout::Box& selector : {tremoloSelector, pannerSelector})
-            EXPECT_GT(differences(vst2, free, selector).count, 0) << "no selector at " << selector.x;
+            EXPECT_GT(differences(vst2, free, selector).count, 0)
+                << "no selector at " << selector.x;
         EXPECT_EQ(added.count, differences(vst2, free, tremoloSelector).count +
                                    differences(vst2, free, pannerSelector).count)
             << "the Free face differs outside the selectors";
@@ -247,7 +249,9 @@ TEST_F(FaceToolTest, ASyncedFaceDrawsItsTextsInsideTheirPlacesAndNothingElse) {
                 << "the synced speed knob is not dimmed";
         }
         // Everything but the selectors, the speed knobs and their strips is the Free face's.
-        const layout::Box changed[] = {tremoloSelector, pannerSelector, readoutBox(kTremoloSpeed),
+        const layout::Box changed[] = {tremoloSelector,
+                                       pannerSelector,
+                                       readoutBox(kTremoloSpeed),
                                        readoutBox(kPannerSpeed),
                                        boxOf(layout::knobPlace(kTremoloSpeed).square),
                                        boxOf(layout::knobPlace(kPannerSpeed).square)};

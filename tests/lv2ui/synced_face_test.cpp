@@ -38,12 +38,16 @@ protected:
     void TearDown() override { face->setEffect(nullptr); }
 
     // What the editor does with a port event of the sync or tempo ports.
-    void hostSync(int32_t sync, float value) { face->updateSync(sync, edited.takeHostSync(sync, value)); }
+    void hostSync(int32_t sync, float value) {
+        face->updateSync(sync, edited.takeHostSync(sync, value));
+    }
     void hostTempo(float bpm) {
         if (edited.takeHostTempo(bpm)) face->tempoChanged();
     }
     KnobDelegate10& controls() { return *face->knobView(); }
-    const std::string& caption(int32_t speed) { return controls().readoutForParameter(speed)->text(); }
+    const std::string& caption(int32_t speed) {
+        return controls().readoutForParameter(speed)->text();
+    }
     bool dimmed(int32_t speed) { return controls().knobForParameter(speed)->dimmed(); }
 
     Writes writes;
@@ -90,7 +94,8 @@ TEST_F(Lv2SyncedFace, ASyncedSpeedIsDimmedReadsItsRateAtTheHostsTempoAndStillTur
     writes.log.clear();
     point->scrollWheel(tk::Event(tk::EventType::ScrollWheel, {24, 24}, nullptr, 0, 1, 1.0f));
     ASSERT_EQ(writes.log, std::vector<std::string>{"5 " + std::to_string((before + 1) / 100.0f)});
-    EXPECT_EQ(caption(kTremoloSpeed), "1/8 \u00b7 3.00 Hz") << "the knob's turn is not what drives it";
+    EXPECT_EQ(caption(kTremoloSpeed), "1/8 \u00b7 3.00 Hz")
+        << "the knob's turn is not what drives it";
     hostSync(0, 0.0f);
     EXPECT_EQ(point->value(), before + 1);
 }

@@ -315,9 +315,10 @@ TEST_F(Lv2UiTest, TheSyncSelectorsWriteTheirPortsInsideATouchAndFollowTheHost) {
             if (e.kind == HostEvent::Touch)
                 list.push_back((e.grabbed ? "touch " : "release ") + std::to_string(e.port));
             else if (e.kind == HostEvent::Write)
-                list.push_back("write " + std::to_string(e.port) + " " +
-                               std::to_string(static_cast<int>(e.value)) +
-                               (e.size == sizeof(float) && e.protocol == 0 ? "" : " (not a float)"));
+                list.push_back(
+                    "write " + std::to_string(e.port) + " " +
+                    std::to_string(static_cast<int>(e.value)) +
+                    (e.size == sizeof(float) && e.protocol == 0 ? "" : " (not a float)"));
         }
         return list;
     };
@@ -331,8 +332,9 @@ TEST_F(Lv2UiTest, TheSyncSelectorsWriteTheirPortsInsideATouchAndFollowTheHost) {
         const std::string port = std::to_string(kTremoloSyncPort + c.sync);
         std::vector<std::string> expected;
         for (int32_t v : c.picked)
-            expected.insert(expected.end(),
-                            {"touch " + port, "write " + port + " " + std::to_string(v), "release " + port});
+            expected.insert(
+                expected.end(),
+                {"touch " + port, "write " + port + " " + std::to_string(v), "release " + port});
         EXPECT_EQ(told(), expected);
         const std::vector<int32_t> shown = synccases::shownAfter(c);
         checkScreen("lv2-ui-sync-" + std::to_string(&c - synccases::selectorCases().data()), start,

@@ -172,13 +172,14 @@ TEST_F(Vst3GuiTest, TheSyncSelectorsSendEditsAndFollowTheHost) {
     idleFor(200);
     auto expectFace = [&](const std::string& name, const ReferenceSyncs& syncs) {
         std::array<float, 6> values{};
-        for (int i = 0; i < 5; ++i) values[i] = static_cast<float>(controller()->getParamNormalized(i));
+        for (int i = 0; i < 5; ++i)
+            values[i] = static_cast<float>(controller()->getParamNormalized(i));
         values[5] = 0.0f;  // never set up: no rate lit
-        PixelDifference d =
-            screenAgainstReference(name, kHostX, kHostY, values, 1, syncs, [this] { frame.runTimers(); });
+        PixelDifference d = screenAgainstReference(name, kHostX, kHostY, values, 1, syncs,
+                                                   [this] { frame.runTimers(); });
         EXPECT_GT(d.compared, 0) << "no screenshot or reference for " << name;
-        EXPECT_EQ(d.differing, 0) << "of " << d.compared << " pixels, largest difference " << d.largest
-                                  << " (" << name << ")";
+        EXPECT_EQ(d.differing, 0) << "of " << d.compared << " pixels, largest difference "
+                                  << d.largest << " (" << name << ")";
     };
     FacePointer pointer(window.id(), 1, [this] { frame.runTimers(); });
     constexpr ParamID kSyncIds[2] = {11, 12};

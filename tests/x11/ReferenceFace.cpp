@@ -21,7 +21,8 @@ intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 // The VST 2 effect's values with the syncs of an edition that has them.
 class SyncingEffect final : public EditedEffect {
 public:
-    SyncingEffect(EditedEffect& values, const ReferenceSyncs& syncs) : values(values), given(syncs) {}
+    SyncingEffect(EditedEffect& values, const ReferenceSyncs& syncs)
+        : values(values), given(syncs) {}
     float getParameter(int32_t index) override { return values.getParameter(index); }
     void setParameter(int32_t index, float value) override { values.setParameter(index, value); }
     void beginGesture(int32_t) override {}

@@ -42,11 +42,11 @@ inline constexpr int kBetweenCasesMs = 450;
 inline void act(FacePointer& pointer, const SelectorCase& c) {
     const FaceSpot at = kSyncSelectorSpots[c.sync];
     switch (c.action) {
-    case Action::click: pointer.click(at); break;
-    case Action::shiftClick: pointer.click(at, true); break;
-    case Action::wheelUp: pointer.wheel(at, 2); break;
-    case Action::wheelDown: pointer.wheel(at, -1); break;
-    case Action::doubleClick: pointer.doubleClick(at); break;
+        case Action::click: pointer.click(at); break;
+        case Action::shiftClick: pointer.click(at, true); break;
+        case Action::wheelUp: pointer.wheel(at, 2); break;
+        case Action::wheelDown: pointer.wheel(at, -1); break;
+        case Action::doubleClick: pointer.doubleClick(at); break;
     }
 }
 

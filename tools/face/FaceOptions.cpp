@@ -54,7 +54,8 @@ std::optional<FaceOptions> parseFaceOptions(const std::vector<std::string>& args
             }
             options.scale = args[++i] == "1" ? 1 : 2;
         } else if (a == "--edition") {
-            std::optional<FaceEdition> edition = hasValue ? editionNamed(args[i + 1]) : std::nullopt;
+            std::optional<FaceEdition> edition =
+                hasValue ? editionNamed(args[i + 1]) : std::nullopt;
             if (!edition) {
                 error = "--edition needs vst2, lv2, clap or vst3";
                 return std::nullopt;
@@ -94,8 +95,9 @@ std::optional<FaceOptions> parseFaceOptions(const std::vector<std::string>& args
         return std::nullopt;
     }
     if (syncGiven && options.edition == FaceEdition::vst2) {
-        error = "the VST 2 edition has no sync: --tremolo-sync, --panner-sync and --tempo need "
-                "--edition lv2, clap or vst3";
+        error =
+            "the VST 2 edition has no sync: --tremolo-sync, --panner-sync and --tempo need "
+            "--edition lv2, clap or vst3";
         return std::nullopt;
     }
     return options;
