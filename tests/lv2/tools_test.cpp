@@ -252,6 +252,32 @@ TEST(Lilv, TheSyncPortsListTheNoteValuesAndTheTransportPortTakesPositions) {
 
 // `cmake --install` puts both bundles under the prefix's .lv2 and .vst, where
 // hosts look for a user's plug-ins, and lilv finds the installed one.
+// The tempo the synced oscillators follow, as lilv reads it: an output
+// after every earlier port, in BPM, that the UI asks to be told of (an
+// out-of-process UI hears of an output only through ui:portNotification).
+TEST(Lilv, TheHostTempoPortIsAnOutputTheUiIsToldOf) {
+    CommandResult result = run({"lv2info", PULSEWANE_LV2_URI}, {"LV2_PATH=" BUILD_DIR});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const size_t at = result.out.find("Port " + std::to_string(kPortHostTempo) + ":");
+    ASSERT_NE(at, std::string::npos) << result.out;
+    const std::string port = result.out.substr(at);
+    for (const char* expected : {"lv2core#ControlPort", "lv2core#OutputPort", "Symbol:      host_tempo",
+                                 "Default:     120.000000", "Maximum:     999.000000"})
+        EXPECT_NE(port.find(expected), std::string::npos) << expected << " in\n" << port;
+
+    CommandResult ui = run({"sordi", "-o", "ntriples", PULSEWANE_LV2_BUNDLE "/pulsewane_ui.ttl"});
+    ASSERT_EQ(ui.exitCode, 0) << ui.err;
+    for (const char* symbol : {"\"rate_code\"", "\"host_tempo\""})
+        EXPECT_NE(ui.out.find("<http://lv2plug.in/ns/lv2core#symbol> " + std::string(symbol)),
+                  std::string::npos)
+            << symbol << " is not notified in\n" << ui.out;
+    size_t notifications = 0;
+    for (size_t p = ui.out.find("ui#portNotification"); p != std::string::npos;
+         p = ui.out.find("ui#portNotification", p + 1))
+        ++notifications;
+    EXPECT_EQ(notifications, 2u);
+}
+
 TEST(Install, BothBundlesLandWhereHostsLook) {
     TempDir home;
     CommandResult result = run({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", home.path()});
