@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "tests/validator/audio.h"
+#include "tests/validator/layouts.h"
 #include "tests/validator/vst3/vst3_check.h"
 
 namespace validator::vst3check {
@@ -16,18 +17,6 @@ using vst3test::ParameterChanges;
 using vst3test::Vst3Instance;
 
 namespace {
-
-constexpr int32_t kMaxBlock = 8192;
-
-bool sameBits(StereoBuffer& a, StereoBuffer& b, int32_t frames, int32_t* first) {
-    for (int c = 0; c < 2; ++c)
-        for (int32_t i = 0; i < frames; ++i)
-            if (bitsOf(a.channel(c)[i]) != bitsOf(b.channel(c)[i])) {
-                *first = i;
-                return false;
-            }
-    return true;
-}
 
 // A part of a block, from..to, into the same places of `out`.
 void processPart(Vst3Instance& in, StereoBuffer& input, StereoBuffer& out, int32_t from, int32_t to,
@@ -49,8 +38,7 @@ void checkVst3Processing(Vst3Context& context, Result& result) {
         auto a = startedInstance(context, result, rate, kMaxBlock);
         auto b = startedInstance(context, result, rate, kMaxBlock);
         if (!a || !b) return;
-        std::vector<int32_t> sizes{0, 1, 2, 31, 32, 64, 512, 1024, 4096, 8192};
-        for (int i = 0; i < 20; ++i) sizes.push_back(std::uniform_int_distribution<int32_t>(1, kMaxBlock)(rng));
+        const std::vector<int32_t> sizes = blockSizes(rng);
         float values[kKnobs];
         randomKnobs(rng, values);
         for (size_t n = 0; n < sizes.size(); ++n) {
@@ -66,25 +54,13 @@ void checkVst3Processing(Vst3Context& context, Result& result) {
             separate.fillGuard();
             result.expect(a->process(input.channels(), separate.channels(), count, &changes) == kResultOk,
                           std::string("process did not answer ok, ") + where);
-            bool inputKept = true;
-            for (int c = 0; c < 2; ++c)
-                for (int32_t i = 0; i < count; ++i)
-                    inputKept &= bitsOf(input.channel(c)[i]) == bitsOf(inputCopy.channel(c)[i]);
-            result.expect(inputKept, std::string("separate buffers: the input was written, ") + where);
-            result.expect(separate.guardIntact(count), std::string("output written past the block's frames, ") + where);
-            std::string fault = outputFault(inputCopy, separate, count, true);
-            result.expect(fault.empty(), fault + ", " + where);
+            expectSeparateClean(result, input, inputCopy, separate, count, where);
 
             inPlace.fillGuard();
             inPlace.copyFrom(inputCopy, count);
             b->process(inPlace.channels(), inPlace.channels(), count, &changes);
             calls += 2;
-            result.expect(inPlace.guardIntact(count), std::string("in place: written past the block's frames, ") + where);
-            int32_t first = -1;
-            const bool same = sameBits(inPlace, separate, count, &first);
-            result.expect(same,
-                          "in-place output differs from separate buffers at frame " + std::to_string(first) + ", " +
-                              where);
+            expectInPlaceSame(result, inPlace, separate, count, where);
             frames += 2 * int64_t(count);
             if (result.failureTotal() > 50) return;
         }
@@ -183,7 +159,7 @@ void checkVst3Automation(Vst3Context& context, Result& result) {
         }
         if (done < frames) processPart(*b, input, outB, done, frames, nullptr);
         int32_t first = -1;
-        const bool same = sameBits(outA, outB, frames, &first);
+        const bool same = sameBits(outA, outB, frames, first);
         result.expect(same,
                       "round " + std::to_string(round) + ": the points were not applied at their offsets (first "
                       "difference at frame " + std::to_string(first) + " of " + std::to_string(frames) + ")");
