@@ -110,52 +110,39 @@ void hostOrders(ClapContext& context, Result& result, int& orders) {
     }
 }
 
-void manyInstances(ClapContext& context, Result& result, int64_t& blocksRun) {
-    constexpr int kInstances = 64, kThreads = 8, kPrograms = 10;
+int64_t manyInstances(ClapContext& context, Result& result) {
+    constexpr int kPrograms = 10;
     constexpr uint32_t kFrames = 64;
     const int kBlocks = static_cast<int>(2000 / context.slowdown);
-    // Instance n's song: noise seeded by its program.
-    auto digest = [&](Instance& in, uint32_t seed) {
-        StereoBuffer io(kFrames);
-        return noiseDigest(seed, kBlocks, int32_t(kFrames), io, [&](StereoBuffer& block, int32_t frames) {
-            in.process(block.channels(), block.channels(), uint32_t(frames));
-        });
-    };
-    auto prepare = [&](Instance& in, int program) {
-        auto* presets = in.extension<clap_plugin_preset_load_t>(CLAP_EXT_PRESET_LOAD);
-        std::string key = std::to_string(program);
-        presets->from_location(in.plugin(), CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, key.c_str());
-        in.activate(48000.0, 1, kFrames);
-        in.startProcessing();
-    };
     TestHost host;
-    std::vector<uint64_t> alone(kPrograms);
-    for (int p = 0; p < kPrograms; ++p) {
-        auto in = makeInstance(context, host, result);
-        if (!in) return;
-        prepare(*in, p);
-        alone[p] = digest(*in, 100 + p);
-    }
-    std::vector<std::unique_ptr<Instance>> instances;
-    for (int n = 0; n < kInstances; ++n) {
-        instances.push_back(makeInstance(context, host, result));
-        if (!instances.back()) return;
-        prepare(*instances.back(), n % kPrograms);
-    }
-    auto together = playOnThreads(kInstances, kThreads, [&](int n) { return digest(*instances[n], 100 + n % kPrograms); });
-    expectAlikeAlone(result, together, [&](int n) { return alone[n % kPrograms]; });
-    blocksRun = static_cast<int64_t>(kInstances) * kBlocks;
+    return expectSoundsAloneSideBySide<Instance>(
+        result, kPrograms, kBlocks,
+        [&](int program) {
+            auto in = makeInstance(context, host, result);
+            if (!in) return in;
+            auto* presets = in->extension<clap_plugin_preset_load_t>(CLAP_EXT_PRESET_LOAD);
+            std::string key = std::to_string(program);
+            presets->from_location(in->plugin(), CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, key.c_str());
+            in->activate(48000.0, 1, kFrames);
+            in->startProcessing();
+            return in;
+        },
+        [&](Instance& in, int program) {
+            StereoBuffer io(kFrames);
+            return noiseDigest(100 + program, kBlocks, int32_t(kFrames), io, [&](StereoBuffer& block, int32_t frames) {
+                in.process(block.channels(), block.channels(), uint32_t(frames));
+            });
+        });
 }
 
 }  // namespace
 
 void checkClapLifecycle(ClapContext& context, Result& result) {
     entryCycles(context, result);
-    int64_t blocks = 0;
     int orders = 0;
     const CycleMemory memory = createDestroy(context, result);
     hostOrders(context, result, orders);
-    manyInstances(context, result, blocks);
+    const int64_t blocks = manyInstances(context, result);
     char figures[260];
     std::snprintf(figures, sizeof figures,
                   "100 entry init/deinit, %d create/activate/destroy cycles (%s), %d host orders, "

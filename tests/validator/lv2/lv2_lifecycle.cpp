@@ -235,31 +235,20 @@ void sideBySide(Lv2Context& context, Result& result) {
                                                    " Hz sounds different next to instances at other rates");
 }
 
-void manyInstances(Lv2Context& context, Result& result, int64_t& blocksRun) {
-    constexpr int kInstances = 64, kThreads = 8;
+// The 64 come in 20 kinds, program kind % 10 at rate kind % 4 (instance n
+// is of kind n % 20, so each pair of program and rate the 64 use has one).
+int64_t manyInstances(Lv2Context& context, Result& result) {
     const double rates[] = {44100.0, 48000.0, 96000.0, 192000.0};
     const int kBlocks = static_cast<int>(2000 / context.slowdown);
-    auto programOf = [](int n) { return n % kNumFactoryPrograms; };
-    auto rateOf = [&](int n) { return rates[n % 4]; };
-    // Alone: one for each pair of program and rate the 64 use (20 pairs).
-    std::map<std::pair<int, int>, uint64_t> alone;
-    for (int n = 0; n < kInstances; ++n) {
-        auto key = std::make_pair(programOf(n), n % 4);
-        if (alone.count(key)) continue;
-        auto p = Lv2Player::create(*context.module, rateOf(n));
-        if (!result.expect(p != nullptr, "instantiate answered null")) return;
-        alone[key] = digest(*p, programOf(n), 100 + programOf(n), kBlocks);
-    }
-    std::vector<std::unique_ptr<Lv2Player>> players;
-    for (int n = 0; n < kInstances; ++n) {
-        players.push_back(Lv2Player::create(*context.module, rateOf(n)));
-        if (!result.expect(players.back() != nullptr, "instantiate answered null")) return;
-    }
-    auto together = playOnThreads(kInstances, kThreads, [&](int n) {
-        return digest(*players[n], programOf(n), 100 + programOf(n), kBlocks);
-    });
-    expectAlikeAlone(result, together, [&](int n) { return alone[std::make_pair(programOf(n), n % 4)]; });
-    blocksRun = static_cast<int64_t>(kInstances) * kBlocks;
+    auto programOf = [](int kind) { return kind % kNumFactoryPrograms; };
+    return expectSoundsAloneSideBySide<Lv2Player>(
+        result, 20, kBlocks,
+        [&](int kind) {
+            auto p = Lv2Player::create(*context.module, rates[kind % 4]);
+            result.expect(p != nullptr, "instantiate answered null");
+            return p;
+        },
+        [&](Lv2Player& player, int kind) { return digest(player, programOf(kind), 100 + programOf(kind), kBlocks); });
 }
 
 }  // namespace
@@ -270,11 +259,10 @@ void checkLv2Lifecycle(Lv2Context& context, Result& result) {
     int refused = 0;
     rates(context, result, refused);
     features(context, result);
-    int64_t blocks = 0;
     const CycleMemory memory = cycles(context, result);
     restarts(context, result);
     sideBySide(context, result);
-    manyInstances(context, result, blocks);
+    const int64_t blocks = manyInstances(context, result);
     char figures[300];
     std::snprintf(figures, sizeof figures,
                   "%zu rates, %d of 6 odd rates refused, %d instantiate/cleanup cycles (%s), restart, "

@@ -162,45 +162,34 @@ void hostOrders(Vst2Context& context, Result& result, int& orders) {
     }
 }
 
-void manyInstances(Vst2Context& context, Result& result, int64_t& blocksRun) {
-    constexpr int kInstances = 64, kThreads = 8;
+int64_t manyInstances(Vst2Context& context, Result& result) {
     constexpr int32_t kFrames = 64;
     const int kBlocks = static_cast<int>(2000 / context.slowdown);
-    // Instance n's song: program n % 10, noise seeded by its program.
-    auto song = [&](Instance& in, int program) {
-        StereoBuffer io(kFrames);
-        return noiseDigest(100 + program, kBlocks, kFrames, io, [&](StereoBuffer& block, int32_t frames) {
-            in.process(block.channels(), block.channels(), frames);
+    return expectSoundsAloneSideBySide<Instance>(
+        result, kPrograms, kBlocks,
+        [&](int program) {
+            auto in = Instance::create(context.module->entry());
+            if (!result.expect(in != nullptr, "the entry answered null")) return in;
+            in->dispatch(effSetProgram, 0, program);
+            in->dispatch(effMainsChanged, 0, 1);
+            return in;
+        },
+        [&](Instance& in, int program) {
+            StereoBuffer io(kFrames);
+            return noiseDigest(100 + program, kBlocks, kFrames, io, [&](StereoBuffer& block, int32_t frames) {
+                in.process(block.channels(), block.channels(), frames);
+            });
         });
-    };
-    std::vector<uint64_t> alone(kPrograms);
-    for (int p = 0; p < kPrograms; ++p) {
-        auto in = Instance::create(context.module->entry());
-        if (!result.expect(in != nullptr, "the entry answered null")) return;
-        in->dispatch(effSetProgram, 0, p);
-        alone[p] = song(*in, p);
-    }
-    std::vector<std::unique_ptr<Instance>> instances;
-    for (int n = 0; n < kInstances; ++n) {
-        instances.push_back(Instance::create(context.module->entry()));
-        if (!result.expect(instances.back() != nullptr, "the entry answered null")) return;
-        instances.back()->dispatch(effSetProgram, 0, n % kPrograms);
-        instances.back()->dispatch(effMainsChanged, 0, 1);
-    }
-    auto together = playOnThreads(kInstances, kThreads, [&](int n) { return song(*instances[n], n % kPrograms); });
-    expectAlikeAlone(result, together, [&](int n) { return alone[n % kPrograms]; });
-    blocksRun = static_cast<int64_t>(kInstances) * kBlocks;
 }
 
 }  // namespace
 
 void checkLifecycle(Vst2Context& context, Result& result) {
     descriptor(context, result);
-    int64_t blocks = 0;
     int orders = 0;
     const CycleMemory memory = createDestroy(context, result);
     hostOrders(context, result, orders);
-    manyInstances(context, result, blocks);
+    const int64_t blocks = manyInstances(context, result);
     char figures[240];
     std::snprintf(figures, sizeof figures,
                   "%d create/destroy cycles (%s), %d host orders, "
