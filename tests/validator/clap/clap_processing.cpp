@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "tests/validator/audio.h"
-#include "tests/validator/layouts.h"
 #include "tests/validator/clap/clap_check.h"
+#include "tests/validator/layouts.h"
 
 namespace validator::clap {
 

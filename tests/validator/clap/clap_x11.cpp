@@ -22,13 +22,13 @@
 #include <cstring>
 #include <thread>
 
-#include "tests/x11/ChildCount.h"
 #include "tests/validator/audio.h"
 #include "tests/validator/clap/clap_check.h"
 #include "tests/validator/memory.h"
 #include "tests/validator/pointer_drag.h"
 #include "tests/validator/sanitizer_probe.h"
 #include "tests/validator/x11_child_run.h"
+#include "tests/x11/ChildCount.h"
 
 
 namespace validator::clap {

@@ -17,9 +17,9 @@
 
 #include "core/factory_bank.h"
 #include "tests/validator/audio.h"
+#include "tests/validator/instance_cycles.h"
 #include "tests/validator/lv2/lv2_check.h"
 #include "tests/validator/lv2/lv2_player.h"
-#include "tests/validator/instance_cycles.h"
 #include "tests/validator/side_by_side.h"
 
 namespace validator {

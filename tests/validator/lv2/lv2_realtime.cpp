@@ -11,12 +11,12 @@
 
 #include "core/factory_bank.h"
 #include "tests/validator/audio.h"
-#include "tests/validator/lv2/lv2_check.h"
 #include "tests/validator/kernel_calls.h"
+#include "tests/validator/lv2/lv2_check.h"
 #include "tests/validator/lv2/lv2_player.h"
 #include "tests/validator/lv2/lv2_transport.h"
-#include "tests/validator/vst2/vst2_parameters.h"
 #include "tests/validator/rt_probe.h"
+#include "tests/validator/vst2/vst2_parameters.h"
 
 namespace validator {
 

@@ -5,8 +5,8 @@
 #include "core/TremoloPanner.h"
 #include "core/factory_bank.h"
 #include "core/rate.h"
-#include "tests/validator/vst2/vst2_parameters.h"
 #include "tests/validator/vst2/vst2_host.h"
+#include "tests/validator/vst2/vst2_parameters.h"
 
 namespace validator {
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "tests/validator/audio.h"
-#include "tests/validator/vst2/vst2_check.h"
 #include "tests/validator/memory.h"
-#include "tests/validator/vst2/vst2_parameters.h"
 #include "tests/validator/sanitizer_probe.h"
+#include "tests/validator/vst2/vst2_check.h"
+#include "tests/validator/vst2/vst2_parameters.h"
 
 namespace validator {
 

@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "tests/validator/audio.h"
-#include "tests/validator/vst2/vst2_check.h"
 #include "tests/validator/instance_cycles.h"
-#include "tests/validator/vst2/vst2_parameters.h"
 #include "tests/validator/side_by_side.h"
+#include "tests/validator/vst2/vst2_check.h"
+#include "tests/validator/vst2/vst2_parameters.h"
 
 namespace validator {
 

@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "tests/validator/audio.h"
-#include "tests/validator/vst2/vst2_check.h"
 #include "tests/validator/kernel_calls.h"
-#include "tests/validator/vst2/vst2_parameters.h"
 #include "tests/validator/rt_probe.h"
 #include "tests/validator/sanitizer_probe.h"
+#include "tests/validator/vst2/vst2_check.h"
+#include "tests/validator/vst2/vst2_parameters.h"
 
 namespace validator {
 

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "tests/validator/audio.h"
-#include "tests/validator/vst2/vst2_check.h"
 #include "tests/validator/guarded_block.h"
+#include "tests/validator/vst2/vst2_check.h"
 #include "tests/validator/vst2/vst2_parameters.h"
 
 namespace validator {
