@@ -4,6 +4,17 @@
 
 namespace validator {
 
+void LayoutBuffers::startBlock(std::mt19937& rng, int32_t frames) {
+    input.noise(rng, frames);
+    inputCopy.copyFrom(input, frames);
+    separate.fillGuard();
+}
+
+void LayoutBuffers::startInPlace(int32_t frames) {
+    inPlace.fillGuard();
+    inPlace.copyFrom(inputCopy, frames);
+}
+
 std::vector<int32_t> blockSizes(std::mt19937& rng) {
     std::vector<int32_t> sizes{0, 1, 2, 31, 32, 64, 512, 1024, 4096, 8192};
     std::uniform_int_distribution<int32_t> any(1, kMaxBlock);
@@ -44,6 +55,14 @@ void expectInPlaceSame(Result& result, StereoBuffer& inPlace, StereoBuffer& sepa
     result.expect(sameBits(inPlace, separate, frames, firstDiff),
                   "in-place output differs from separate buffers at frame " + std::to_string(firstDiff) + ", " +
                       where);
+}
+
+void expectSeparateClean(Result& result, LayoutBuffers& buffers, int32_t frames, const std::string& where) {
+    expectSeparateClean(result, buffers.input, buffers.inputCopy, buffers.separate, frames, where);
+}
+
+void expectInPlaceSame(Result& result, LayoutBuffers& buffers, int32_t frames, const std::string& where) {
+    expectInPlaceSame(result, buffers.inPlace, buffers.separate, frames, where);
 }
 
 }  // namespace validator

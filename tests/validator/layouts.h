@@ -18,6 +18,21 @@ namespace validator {
 
 constexpr int32_t kMaxBlock = 8192;
 
+// The rates hosts run at, and an odd one.
+inline constexpr double kHostRates[] = {22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 1234.5678};
+
+// One block's buffers in both layouts, kMaxBlock frames each.
+struct LayoutBuffers {
+    StereoBuffer input{kMaxBlock}, inputCopy{kMaxBlock}, separate{kMaxBlock}, inPlace{kMaxBlock};
+
+    // New noise in `input` (and its copy), `separate` all guard: ready for
+    // the block through separate buffers.
+    void startBlock(std::mt19937& rng, int32_t frames);
+    // `inPlace` holding the block's input, guard behind it: ready for the
+    // same block in place.
+    void startInPlace(int32_t frames);
+};
+
 // 0, 1, 2, 31, 32, 64, 512, 1024, 4096 and 8192 frames, then 20 sizes up
 // to kMaxBlock from `rng`.
 std::vector<int32_t> blockSizes(std::mt19937& rng);
@@ -39,5 +54,9 @@ void expectSeparateClean(Result& result, StereoBuffer& input, StereoBuffer& inpu
 // written, the result of separate buffers to the bit.
 void expectInPlaceSame(Result& result, StereoBuffer& inPlace, StereoBuffer& separate, int32_t frames,
                        const std::string& where);
+
+// Both of the above for `buffers` after their block.
+void expectSeparateClean(Result& result, LayoutBuffers& buffers, int32_t frames, const std::string& where);
+void expectInPlaceSame(Result& result, LayoutBuffers& buffers, int32_t frames, const std::string& where);
 
 }  // namespace validator

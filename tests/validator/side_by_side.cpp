@@ -22,14 +22,18 @@ uint64_t noiseDigest(uint32_t seed, int blocks, int32_t frames, StereoBuffer& io
     return digest.value();
 }
 
-std::vector<uint64_t> playOnThreads(int count, int threads, const std::function<uint64_t(int)>& play) {
-    std::vector<uint64_t> digests(count);
+void onThreads(int count, int threads, const std::function<void(int)>& work) {
     std::vector<std::thread> running;
     for (int t = 0; t < threads; ++t)
         running.emplace_back([&, t] {
-            for (int n = t; n < count; n += threads) digests[n] = play(n);
+            for (int n = t; n < count; n += threads) work(n);
         });
     for (auto& thread : running) thread.join();
+}
+
+std::vector<uint64_t> playOnThreads(int count, int threads, const std::function<uint64_t(int)>& play) {
+    std::vector<uint64_t> digests(count);
+    onThreads(count, threads, [&](int n) { digests[n] = play(n); });
     return digests;
 }
 

@@ -29,6 +29,10 @@ private:
 uint64_t noiseDigest(uint32_t seed, int blocks, int32_t frames, StereoBuffer& io,
                      const std::function<void(StereoBuffer&, int32_t)>& process);
 
+// `work(n)` for n in 0..count at once on `threads` threads, n on thread
+// n % threads; back when every thread is done.
+void onThreads(int count, int threads, const std::function<void(int)>& work);
+
 // `count` songs played at once on `threads` threads, song n on thread
 // n % threads; answers each song's digest, as `play(n)` answers it.
 std::vector<uint64_t> playOnThreads(int count, int threads, const std::function<uint64_t(int)>& play);

@@ -17,13 +17,15 @@ using claptest::Instance;
 using claptest::TestHost;
 
 void checkClapProcessing(ClapContext& context, Result& result) {
-    const double rates[] = {22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 1234.5678};
     std::mt19937 rng(static_cast<uint32_t>(context.seed));
-    StereoBuffer input(kMaxBlock), inputCopy(kMaxBlock), separate(kMaxBlock), inPlace(kMaxBlock);
+    LayoutBuffers buffers;
+    StereoBuffer& input = buffers.input;
+    StereoBuffer& separate = buffers.separate;
+    StereoBuffer& inPlace = buffers.inPlace;
     int64_t frameCount = 0, calls = 0;
     size_t sizeCount = 0;
     char where[200];
-    for (double rate : rates) {
+    for (double rate : kHostRates) {
         TestHost host;
         auto a = makeInstance(context, host, result);
         auto b = makeInstance(context, host, result);
@@ -45,19 +47,16 @@ void checkClapProcessing(ClapContext& context, Result& result) {
                 addKnobEvents(events, values);
             }
             std::snprintf(where, sizeof where, "rate %.7g, block %u (%s)", rate, count, describeKnobs(values).c_str());
-            input.noise(rng, int32_t(count));
-            inputCopy.copyFrom(input, int32_t(count));
-            separate.fillGuard();
+            buffers.startBlock(rng, int32_t(count));
             result.expect(a->process(input.channels(), separate.channels(), count, events.list()) ==
                               CLAP_PROCESS_CONTINUE,
                           std::string("process did not answer continue, ") + where);
-            expectSeparateClean(result, input, inputCopy, separate, frames, where);
+            expectSeparateClean(result, buffers, frames, where);
 
-            inPlace.fillGuard();
-            inPlace.copyFrom(inputCopy, int32_t(count));
+            buffers.startInPlace(int32_t(count));
             b->process(inPlace.channels(), inPlace.channels(), count, events.list());
             calls += 2;
-            expectInPlaceSame(result, inPlace, separate, frames, where);
+            expectInPlaceSame(result, buffers, frames, where);
             frameCount += 2 * int64_t(count);
             if (result.failureTotal() > 50) return;
         }

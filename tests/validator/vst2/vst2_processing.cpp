@@ -11,14 +11,17 @@
 namespace validator {
 
 void checkProcessing(Vst2Context& context, Result& result) {
-    const float rates[] = {22050.0f, 44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f, 1234.5678f};
     std::mt19937 rng(static_cast<uint32_t>(context.seed));
-    StereoBuffer input(kMaxBlock), inputCopy(kMaxBlock), separate(kMaxBlock), inPlace(kMaxBlock);
+    LayoutBuffers buffers;
+    StereoBuffer& input = buffers.input;
+    StereoBuffer& separate = buffers.separate;
+    StereoBuffer& inPlace = buffers.inPlace;
     int64_t samples = 0, calls = 0;
     int32_t sizeCount = 0;
     char where[160];
 
-    for (float rate : rates) {
+    for (double hostRate : kHostRates) {
+        const float rate = float(hostRate);
         auto a = Instance::create(context.module->entry());
         auto b = Instance::create(context.module->entry());
         if (!result.expect(a && b, "the entry answered null")) return;
@@ -37,9 +40,7 @@ void checkProcessing(Vst2Context& context, Result& result) {
             std::snprintf(where, sizeof where, "rate %.7g, block %d (%s)", rate, frames,
                           describeParameters(values).c_str());
 
-            input.noise(rng, frames);
-            inputCopy.copyFrom(input, frames);
-            separate.fillGuard();
+            buffers.startBlock(rng, frames);
             a->process(input.channels(), separate.channels(), frames);
             ++calls;
             if (frames == 0) {
@@ -53,13 +54,12 @@ void checkProcessing(Vst2Context& context, Result& result) {
                                       " frames wrote output, " + where);
                 }
             }
-            expectSeparateClean(result, input, inputCopy, separate, frames, where);
+            expectSeparateClean(result, buffers, frames, where);
 
-            inPlace.fillGuard();
-            inPlace.copyFrom(inputCopy, frames);
+            buffers.startInPlace(frames);
             b->process(inPlace.channels(), inPlace.channels(), frames);
             ++calls;
-            expectInPlaceSame(result, inPlace, separate, frames, where);
+            expectInPlaceSame(result, buffers, frames, where);
             samples += 2 * static_cast<int64_t>(frames);
             if (result.failureTotal() > 50) return;
         }

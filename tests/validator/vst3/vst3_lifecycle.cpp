@@ -6,10 +6,10 @@
 // of the activation that follows; and 64 instances processing at once on 8
 // threads, each sounding exactly as it does alone.
 #include <cstdio>
-#include <thread>
 
 #include "tests/validator/audio.h"
 #include "tests/validator/instance_cycles.h"
+#include "tests/validator/side_by_side.h"
 #include "tests/validator/vst3/vst3_check.h"
 
 namespace validator::vst3check {
@@ -162,12 +162,7 @@ void manyInstances(Vst3Context& context, Result& result) {
     };
     if (!startAll()) return;
     std::vector<std::vector<float>> together(kInstances);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&, t] {
-            for (int i = t; i < kInstances; i += kThreads) run(i, together[i]);
-        });
-    for (auto& th : threads) th.join();
+    onThreads(kInstances, kThreads, [&](int i) { run(i, together[i]); });
     // The same songs taken in turns on one thread, a block of each at a
     // time: whatever the threads' timing was, instances that share anything
     // hear each other here.

@@ -29,12 +29,14 @@ void processPart(Vst3Instance& in, StereoBuffer& input, StereoBuffer& out, int32
 }  // namespace
 
 void checkVst3Processing(Vst3Context& context, Result& result) {
-    const double rates[] = {22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 1234.5678};
     std::mt19937 rng(static_cast<uint32_t>(context.seed));
-    StereoBuffer input(kMaxBlock), inputCopy(kMaxBlock), separate(kMaxBlock), inPlace(kMaxBlock);
+    LayoutBuffers buffers;
+    StereoBuffer& input = buffers.input;
+    StereoBuffer& separate = buffers.separate;
+    StereoBuffer& inPlace = buffers.inPlace;
     int64_t frames = 0, calls = 0;
     char where[200];
-    for (double rate : rates) {
+    for (double rate : kHostRates) {
         auto a = startedInstance(context, result, rate, kMaxBlock);
         auto b = startedInstance(context, result, rate, kMaxBlock);
         if (!a || !b) return;
@@ -49,18 +51,15 @@ void checkVst3Processing(Vst3Context& context, Result& result) {
                 addKnobPoints(changes, values);
             }
             std::snprintf(where, sizeof where, "rate %.7g, block %d", rate, count);
-            input.noise(rng, count);
-            inputCopy.copyFrom(input, count);
-            separate.fillGuard();
+            buffers.startBlock(rng, count);
             result.expect(a->process(input.channels(), separate.channels(), count, &changes) == kResultOk,
                           std::string("process did not answer ok, ") + where);
-            expectSeparateClean(result, input, inputCopy, separate, count, where);
+            expectSeparateClean(result, buffers, count, where);
 
-            inPlace.fillGuard();
-            inPlace.copyFrom(inputCopy, count);
+            buffers.startInPlace(count);
             b->process(inPlace.channels(), inPlace.channels(), count, &changes);
             calls += 2;
-            expectInPlaceSame(result, inPlace, separate, count, where);
+            expectInPlaceSame(result, buffers, count, where);
             frames += 2 * int64_t(count);
             if (result.failureTotal() > 50) return;
         }
