@@ -6,8 +6,9 @@
 namespace validator {
 
 std::string CycleMemory::text(Sanitizer sanitizer) const {
-    return sanitizer == Sanitizer::address ? std::string("LeakSanitizer clean")
-                                           : "resident growth " + std::to_string(growth / 1024) + " KiB";
+    if (sanitizer == Sanitizer::address) return "LeakSanitizer clean";
+    return "resident growth " + std::to_string(growth / 1024) + " KiB" +
+           (residentMemoryMeaningful() ? "" : " (not judged under ThreadSanitizer)");
 }
 
 CycleMemory repeatCycles(const SuiteContext& context, Result& result, const char* what,

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "tests/validator/audio.h"
-#include "tests/validator/memory.h"
+#include "tests/validator/instance_cycles.h"
 #include "tests/validator/sanitizer_probe.h"
 #include "tests/validator/vst2/vst2_check.h"
 #include "tests/validator/vst2/vst2_parameters.h"
@@ -48,8 +48,6 @@ void checkEditor(Vst2Context& context, Result& result) {
         result.skip("the descriptor has no effFlagsHasEditor");
         return;
     }
-    const int32_t cycles = static_cast<int32_t>(1000 / context.slowdown);
-
     ERect* before = nullptr;
     intptr_t answer = instance->dispatch(effEditGetRect, 0, 0, &before);
     result.expect(answer == 1 && rectSane(before),
@@ -60,12 +58,8 @@ void checkEditor(Vst2Context& context, Result& result) {
     instance->dispatch(effEditClose);  // close without open
     instance->dispatch(effEditIdle);   // idle without open
 
-    for (int32_t n = 0; n < 50; ++n) cycle(*instance, n, result);
-    trimHeap();
-    const int64_t rssBefore = residentBytes();
-    for (int32_t n = 0; n < cycles && result.failureTotal() < 20; ++n) cycle(*instance, n, result);
-    trimHeap();
-    const int64_t growth = residentBytes() - rssBefore;
+    const CycleMemory memory = repeatCycles(context, result, "open/idle/close",
+                                            [&](int32_t n) { cycle(*instance, n, result); });
 
     // Two opens without a close, then one close; then a close too many.
     instance->dispatch(effEditOpen, 0, 0, nullptr);
@@ -85,24 +79,14 @@ void checkEditor(Vst2Context& context, Result& result) {
         doomed->setParameter(1, 0.3f);
     }
 
-    constexpr int64_t kAllowedGrowth = 1 << 20;
-    std::string memory;
-    if (context.sanitizer == Sanitizer::address) {
-        result.expect(!leaksFoundNow(), "LeakSanitizer found leaks (see its report above)");
-        memory = "LeakSanitizer clean";
-    } else {
-        memory = "resident growth " + std::to_string(growth / 1024) + " KiB";
-        if (residentMemoryMeaningful())
-            result.expect(growth <= kAllowedGrowth, "resident memory grew by " + std::to_string(growth) +
-                                                        " bytes over " + std::to_string(cycles) + " cycles");
-        else
-            memory += " (not judged under ThreadSanitizer)";
-    }
+    if (context.sanitizer == Sanitizer::address)
+        result.expect(!leaksFoundNow(), "LeakSanitizer found leaks after the opens without a close and the "
+                                        "effects destroyed open (see its report above)");
     char figures[200];
     std::snprintf(figures, sizeof figures,
-                  "%d open/idle/close cycles (null handle)%s, rect before open %s, %s", cycles,
+                  "%d open/idle/close cycles (null handle)%s, rect before open %s, %s", memory.cycles,
                   context.slowdown > 1 ? " (counts divided by --slowdown)" : "",
-                  beforeText.c_str(), memory.c_str());
+                  beforeText.c_str(), memory.text(context.sanitizer).c_str());
     result.figures(figures);
 }
 
