@@ -1,4 +1,4 @@
-// libFuzzer target: each input is a host-call script (host_script.h) run
+// libFuzzer target: each input is a host-call script (vst2_host_script.h) run
 // against one instance of the plug-in, linked in whole so that the fuzzer
 // sees the coverage of the engine and the editor. A broken host expectation
 // aborts like a crash, so the fuzzer keeps the input.
