@@ -27,7 +27,7 @@
 #include "tests/validator/memory.h"
 #include "tests/validator/pointer_drag.h"
 #include "tests/validator/sanitizer_probe.h"
-#include "tests/validator/x11_child_run.h"
+#include "tests/validator/x11_checks.h"
 #include "tests/x11/ChildCount.h"
 
 

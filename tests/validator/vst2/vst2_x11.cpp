@@ -1,5 +1,5 @@
 // The editor in a real X server: the check starts its own Xvfb and runs the
-// X11 half in a child process (x11_child_run.h), so that the plug-in's X
+// X11 half in a child process (x11_checks.h), so that the plug-in's X
 // connection is opened for that server alone and ends with it. The child
 // plays a host with its own X connection and parent window. Skipped for an
 // effect without an editor.
@@ -11,7 +11,7 @@
 #include "tests/validator/memory.h"
 #include "tests/validator/sanitizer_probe.h"
 #include "tests/validator/vst2/vst2_check.h"
-#include "tests/validator/x11_child_run.h"
+#include "tests/validator/x11_checks.h"
 #include "tests/x11/ChildCount.h"
 
 namespace validator {

@@ -1,14 +1,21 @@
-// The parent's half of a check that runs in a child process on an X server
-// of its own: the plug-in's display connection is then opened for that
-// server alone and ends with it, and a crash in the editor costs the check,
-// not the suite.
+// What the checks that need an X server share: a server of their own, so
+// that the plug-in's display connection is opened for that server alone and
+// ends with it; and, for a check that runs its X11 half in a child process
+// (a crash in the editor then costs the check, not the suite), the parent's
+// half.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "tests/validator/check.h"
+#include "tests/x11/XServer.h"
 
 namespace validator {
+
+// A private Xvfb, DISPLAY naming it while it lives; null, with the failure
+// noted, when none starts.
+std::unique_ptr<XServer> ownXServer(Result& result);
 
 // Starts Xvfb (DISPLAY names it for the child), runs this program again as
 // `PROGRAM --x11-child MODE MODULE`, and takes the child's findings, its

@@ -1,4 +1,4 @@
-#include "tests/validator/x11_child_run.h"
+#include "tests/validator/x11_checks.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,18 +8,21 @@
 #include <sstream>
 
 #include "tests/support/ChildDeadline.h"
-#include "tests/x11/XServer.h"
 
 namespace validator {
 
-void runInX11Child(const SuiteContext& context, Result& result, const char* program, const std::string& mode) {
-    std::unique_ptr<XServer> server;
+std::unique_ptr<XServer> ownXServer(Result& result) {
     try {
-        server = std::make_unique<XServer>();
+        return std::make_unique<XServer>();
     } catch (const std::exception& e) {
         result.fail(std::string("no X server: ") + e.what() + " (Debian package xvfb)");
-        return;
+        return nullptr;
     }
+}
+
+void runInX11Child(const SuiteContext& context, Result& result, const char* program, const std::string& mode) {
+    std::unique_ptr<XServer> server = ownXServer(result);
+    if (!server) return;
     int fds[2];
     if (pipe(fds) != 0) {
         result.fail("no pipe");
