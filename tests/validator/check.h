@@ -1,32 +1,24 @@
-// One named check of the validator and what it reports.
+// One named check of the validator and what it reports, and what every
+// target's checks read of the run besides their own module.
 //
 // A check gathers failures as plain sentences (the first few are printed),
 // a short line of figures for the report, or a reason to skip. It runs
-// against the loaded module through the context; it never aborts the suite.
-//
-// The suite checks one edition per run: the VST 2 module, or (--lv2) the
-// LV2 DSP binary, with the VST 2 module as the reference its output must
-// equal to the bit.
+// against the loaded module through its target's context; it never aborts
+// the suite.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tests/validator/plugin_host.h"
-
 namespace validator {
 
 enum class Sanitizer { none, address, thread };
 
-class Lv2Module;
-
-struct Context {
-    // The VST 2 module: the one checked, or the LV2 run's reference (then
-    // null when none was given).
-    PluginModule* module = nullptr;
+// The run's options, the same in every target; each target's context adds
+// the module it loaded.
+struct SuiteContext {
     std::string modulePath;
-    Lv2Module* lv2 = nullptr;  // the LV2 run's binary; null in a VST 2 run
     std::string selfPath;    // this program, for checks that need a fresh process
     std::string corpusDir;   // the fuzzer's corpus, replayed as regression cases
     Sanitizer sanitizer = Sanitizer::none;
@@ -65,17 +57,12 @@ private:
     std::string figureText;
 };
 
-using CheckProc = void (*)(Context&, Result&);
-
-struct Check {
+// A check of a target whose checks read a `Context`.
+template <class Context>
+struct CheckOf {
     const char* name;
     const char* guards;  // what the check protects against, one line
-    CheckProc run;
+    void (*run)(Context&, Result&);
 };
-
-// Every check, in the order the suite runs them.
-const std::vector<Check>& allChecks();
-// The checks of an LV2 run (check_lv2_list.cpp).
-const std::vector<Check>& allLv2Checks();
 
 }  // namespace validator

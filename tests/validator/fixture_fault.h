@@ -1,5 +1,6 @@
-// The one fault a faulty fixture (the CLAP and VST 3 targets' small effects)
-// commits, named by PULSEWANE_FAULT: none, loud (a gain above 1), points or
+// How every faulty fixture learns the one fault it commits: PULSEWANE_FAULT
+// names it in the fixture's own table. And the faults of the CLAP and VST 3
+// targets' small effects, which share theirs: named by PULSEWANE_FAULT: none, loud (a gain above 1), points or
 // events applied at the block's start, values not clamped, an allocation on
 // the audio thread, ModuleEntry refusing its second call, values kept in one
 // place for every instance, a title filling its whole field with no end, an
@@ -13,8 +14,11 @@
 // that no compiler drops the pair.
 #pragma once
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 
 namespace validator {
 
@@ -23,22 +27,32 @@ enum class Fault {
     entryOnce, sharedState, unterminated, badId, partialState, race, viewTeardown
 };
 
+// The fault PULSEWANE_FAULT names in a fixture's table of names (every
+// fixture has one), `none` when it names none of them.
+template <class FaultKind, size_t N>
+FaultKind faultNamed(const std::pair<const char*, FaultKind> (&names)[N], FaultKind none) {
+    const char* chosen = std::getenv("PULSEWANE_FAULT");
+    for (const auto& [name, fault] : names)
+        if (chosen && std::strcmp(chosen, name) == 0) return fault;
+    return none;
+}
+
 inline Fault faultFromEnvironment() {
-    const char* name = std::getenv("PULSEWANE_FAULT");
-    std::string f = name ? name : "";
-    if (f == "loud") return Fault::loud;
-    if (f == "block-start") return Fault::blockStart;
-    if (f == "unclamped") return Fault::unclamped;
-    if (f == "alloc") return Fault::alloc;
-    if (f == "extra-export") return Fault::extraExport;
-    if (f == "entry-once") return Fault::entryOnce;
-    if (f == "shared-state") return Fault::sharedState;
-    if (f == "unterminated") return Fault::unterminated;
-    if (f == "bad-id") return Fault::badId;
-    if (f == "partial-state") return Fault::partialState;
-    if (f == "race") return Fault::race;
-    if (f == "view-teardown") return Fault::viewTeardown;
-    return Fault::none;
+    static constexpr std::pair<const char*, Fault> kNames[] = {
+        {"loud", Fault::loud},
+        {"block-start", Fault::blockStart},
+        {"unclamped", Fault::unclamped},
+        {"alloc", Fault::alloc},
+        {"extra-export", Fault::extraExport},
+        {"entry-once", Fault::entryOnce},
+        {"shared-state", Fault::sharedState},
+        {"unterminated", Fault::unterminated},
+        {"bad-id", Fault::badId},
+        {"partial-state", Fault::partialState},
+        {"race", Fault::race},
+        {"view-teardown", Fault::viewTeardown},
+    };
+    return faultNamed(kNames, Fault::none);
 }
 
 inline void* (*volatile faultyAlloc)(size_t) = std::malloc;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the validator's libFuzzer targets with clang in BUILD_DIR and runs
 # each for a bounded time: PULSEWANE_FUZZ_SECONDS (default 60) split between
-# the VST 2 host interface (corpus tests/validator/corpus), the LV2 host
-# interface (tests/validator/corpus-lv2), the CLAP host interface
+# the VST 2 host interface (corpus tests/validator/vst2/corpus), the LV2 host
+# interface (tests/validator/lv2/corpus), the CLAP host interface
 # (tests/validator/clap/corpus) and the VST 3 host interface
 # (tests/validator/vst3/corpus). Exits non-zero when a fuzzer finds a crash
 # or a broken host expectation; the input is then in BUILD_DIR/fuzz-artifacts/
@@ -36,7 +36,7 @@ fuzz() {
     -max_total_time="$share" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "$scratch" "$corpus"
 }
-fuzz "$build/tests/validator/fuzz/pulsewane-fuzz" "$here/corpus" ""
-fuzz "$build/tests/validator/fuzz/pulsewane-fuzz-lv2" "$here/corpus-lv2" "-lv2"
+fuzz "$build/tests/validator/vst2/fuzz/pulsewane-fuzz" "$here/vst2/corpus" ""
+fuzz "$build/tests/validator/lv2/fuzz/pulsewane-fuzz-lv2" "$here/lv2/corpus" "-lv2"
 fuzz "$build/tests/validator/clap/fuzz/pulsewane-clap-fuzz" "$here/clap/corpus" "-clap"
 fuzz "$build/tests/validator/vst3/fuzz/pulsewane-vst3-fuzz" "$here/vst3/corpus" "-vst3"

@@ -24,6 +24,15 @@ bool readSuiteOption(int argc, char** argv, int& i, SuiteOptions& options) {
     return true;
 }
 
+void applySuiteOptions(const SuiteOptions& options, SuiteContext& context) {
+    context.requireRealtimeProbe = options.requireRealtimeProbe;
+    context.corpusDir = options.corpusDir;
+    context.modulePath = options.modulePath;
+    context.selfPath = selfPath();
+    context.sanitizer = activeSanitizer();
+    context.slowdown = options.slowdown > 0 ? options.slowdown : 1;
+}
+
 std::string selfPath() {
     char path[4096];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);

@@ -1,8 +1,8 @@
-// What the validator's two programs (the VST 2 and LV2 suite, the CLAP
-// suite) share around their checks: the options every run takes, running
-// one check with the sanitizers' reports charged to it, its report line,
-// and the closing count. Each program keeps its own context and check list;
-// the templates take either.
+// What the validator's programs (one a target: VST 2, LV2, CLAP, VST 3)
+// share around their checks: the options every run takes, running one check
+// with the sanitizers' reports charged to it, its report line, and the
+// closing count. Each program keeps its own context and check list; the
+// templates take any.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@
 
 namespace validator {
 
-// The options both programs take; each reads its own besides.
+// The options every program takes; a program may read its own besides.
 struct SuiteOptions {
     bool requireRealtimeProbe = false;
     std::string corpusDir;
@@ -67,15 +67,7 @@ private:
 
 // The shared options, this program's path and its sanitizer, into a
 // program's own context.
-template <class CheckContext>
-void applySuiteOptions(const SuiteOptions& options, CheckContext& context) {
-    context.requireRealtimeProbe = options.requireRealtimeProbe;
-    context.corpusDir = options.corpusDir;
-    context.modulePath = options.modulePath;
-    context.selfPath = selfPath();
-    context.sanitizer = activeSanitizer();
-    context.slowdown = options.slowdown > 0 ? options.slowdown : 1;
-}
+void applySuiteOptions(const SuiteOptions& options, SuiteContext& context);
 
 template <class CheckList>
 void listChecks(const CheckList& checks) {
@@ -96,18 +88,20 @@ void runChecks(const CheckList& checks, const std::set<std::string>& only, Check
     }
 }
 
-// The whole of a target's main: the options (a wrong one prints `usage`
-// and answers 2), --list, a child run's work when `child` takes it (it
-// answers an exit status, or -1 to go on), then the module loaded by
-// `load` into context.module and every check run on it, with no X server
-// but the checks' own.
+// The whole of a target's main: the options (`ownOption` reads argv[i],
+// and its value moving i on, when it is one of the program's own; a wrong
+// one prints `usage` and answers 2), --list, a child run's work when
+// `child` takes it (it answers an exit status, or -1 to go on), then the
+// module loaded by `load` into context.module and every check run on it,
+// with no X server but the checks' own.
 template <class Module, class CheckList, class CheckContext>
 int suiteMain(int argc, char** argv, const char* usage, const CheckList& checks, CheckContext& context,
               const std::function<std::unique_ptr<Module>(const std::string&, std::string&)>& load,
-              const std::function<int(const SuiteOptions&)>& child = {}) {
+              const std::function<int(const SuiteOptions&)>& child = {},
+              const std::function<bool(int, char**, int&)>& ownOption = {}) {
     SuiteOptions options;
     for (int i = 1; i < argc; ++i)
-        if (!readSuiteOption(argc, argv, i, options)) {
+        if (!(ownOption && ownOption(argc, argv, i)) && !readSuiteOption(argc, argv, i, options)) {
             std::fputs(usage, stderr);
             return 2;
         }

@@ -1,6 +1,6 @@
 // The validator's CLAP target: the same kind of checks its VST 2 target
 // runs, against Pulsewane.clap loaded through clap_entry alone (the test
-// host of tests/clap/ClapHost.h). Results are the VST 2 target's
+// host of tests/clap/ClapHost.h). Results are every target's
 // (tests/validator/check.h): failures as sentences, a line of figures.
 #pragma once
 
@@ -15,24 +15,11 @@
 
 namespace validator::clap {
 
-struct ClapContext {
+struct ClapContext : SuiteContext {
     claptest::ClapModule* module = nullptr;
-    std::string modulePath;
-    std::string selfPath;   // this program, for checks that run in a child
-    std::string corpusDir;  // the CLAP fuzzer's corpus, replayed
-    Sanitizer sanitizer = Sanitizer::none;
-    bool requireRealtimeProbe = false;
-    int64_t slowdown = 1;
-    uint64_t seed = 0x5eed;
 };
 
-using ClapCheckProc = void (*)(ClapContext&, Result&);
-
-struct ClapCheck {
-    const char* name;
-    const char* guards;
-    ClapCheckProc run;
-};
+using ClapCheck = CheckOf<ClapContext>;
 
 const std::vector<ClapCheck>& allClapChecks();
 

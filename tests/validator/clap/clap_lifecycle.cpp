@@ -4,12 +4,11 @@
 // change the sound of the activation that follows), and 64 instances
 // processing at once on 8 threads, each sounding exactly as it does alone.
 #include <cstdio>
-#include <thread>
 
 #include "tests/validator/audio.h"
 #include "tests/validator/clap/clap_check.h"
-#include "tests/validator/memory.h"
-#include "tests/validator/sanitizer_probe.h"
+#include "tests/validator/instance_cycles.h"
+#include "tests/validator/side_by_side.h"
 
 namespace validator::clap {
 
@@ -29,11 +28,10 @@ void entryCycles(ClapContext& context, Result& result) {
     }
 }
 
-void createDestroy(ClapContext& context, Result& result, int64_t& growth, int32_t& cycles) {
-    cycles = static_cast<int32_t>(1000 / context.slowdown);
+CycleMemory createDestroy(ClapContext& context, Result& result) {
     StereoBuffer io(64);
     std::mt19937 rng(8);
-    auto once = [&](int32_t n) {
+    return repeatCycles(context, result, "create/destroy", [&](int32_t n) {
         TestHost host;
         auto instance = makeInstance(context, host, result);
         if (!instance) return;
@@ -46,18 +44,7 @@ void createDestroy(ClapContext& context, Result& result, int64_t& growth, int32_
         instance->process(io.channels(), io.channels(), 64, events.list());
         // Every other instance goes while still active: destroy must cope.
         if (n % 2) instance->deactivate();
-    };
-    for (int32_t n = 0; n < 20; ++n) once(n);
-    trimHeap();
-    int64_t before = residentBytes();
-    for (int32_t n = 0; n < cycles && result.failureTotal() < 10; ++n) once(n);
-    trimHeap();
-    growth = residentBytes() - before;
-    if (context.sanitizer == Sanitizer::address)
-        result.expect(!leaksFoundNow(), "LeakSanitizer found leaks after create/destroy cycles");
-    else if (residentMemoryMeaningful())
-        result.expect(growth <= (1 << 20), "resident memory grew by " + std::to_string(growth) +
-                                                " bytes over " + std::to_string(cycles) + " cycles");
+    });
 }
 
 enum Step { activate44, activate96, deactivate, start, stop, reset, flush, block };
@@ -123,74 +110,44 @@ void hostOrders(ClapContext& context, Result& result, int& orders) {
     }
 }
 
-void manyInstances(ClapContext& context, Result& result, int64_t& blocksRun) {
-    constexpr int kInstances = 64, kThreads = 8, kPrograms = 10;
+int64_t manyInstances(ClapContext& context, Result& result) {
+    constexpr int kPrograms = 10;
     constexpr uint32_t kFrames = 64;
     const int kBlocks = static_cast<int>(2000 / context.slowdown);
-    auto digest = [&](Instance& in, uint32_t seed) {
-        StereoBuffer io(kFrames);
-        std::mt19937 rng(seed);
-        uint64_t h = 1469598103934665603ull;
-        for (int b = 0; b < kBlocks; ++b) {
-            io.noise(rng, kFrames);
-            in.process(io.channels(), io.channels(), kFrames);
-            for (int c = 0; c < 2; ++c)
-                for (uint32_t i = 0; i < kFrames; ++i) h = (h ^ bitsOf(io.channel(c)[i])) * 1099511628211ull;
-        }
-        return h;
-    };
-    auto prepare = [&](Instance& in, int program) {
-        auto* presets = in.extension<clap_plugin_preset_load_t>(CLAP_EXT_PRESET_LOAD);
-        std::string key = std::to_string(program);
-        presets->from_location(in.plugin(), CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, key.c_str());
-        in.activate(48000.0, 1, kFrames);
-        in.startProcessing();
-    };
     TestHost host;
-    std::vector<uint64_t> alone(kPrograms);
-    for (int p = 0; p < kPrograms; ++p) {
-        auto in = makeInstance(context, host, result);
-        if (!in) return;
-        prepare(*in, p);
-        alone[p] = digest(*in, 100 + p);
-    }
-    std::vector<std::unique_ptr<Instance>> instances;
-    for (int n = 0; n < kInstances; ++n) {
-        instances.push_back(makeInstance(context, host, result));
-        if (!instances.back()) return;
-        prepare(*instances.back(), n % kPrograms);
-    }
-    std::vector<uint64_t> together(kInstances);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&, t] {
-            for (int n = t; n < kInstances; n += kThreads) together[n] = digest(*instances[n], 100 + n % kPrograms);
+    return expectSoundsAloneSideBySide<Instance>(
+        result, kPrograms, kBlocks,
+        [&](int program) {
+            auto in = makeInstance(context, host, result);
+            if (!in) return in;
+            auto* presets = in->extension<clap_plugin_preset_load_t>(CLAP_EXT_PRESET_LOAD);
+            std::string key = std::to_string(program);
+            presets->from_location(in->plugin(), CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, key.c_str());
+            in->activate(48000.0, 1, kFrames);
+            in->startProcessing();
+            return in;
+        },
+        [&](Instance& in, int program) {
+            StereoBuffer io(kFrames);
+            return noiseDigest(100 + program, kBlocks, int32_t(kFrames), io, [&](StereoBuffer& block, int32_t frames) {
+                in.process(block.channels(), block.channels(), uint32_t(frames));
+            });
         });
-    for (auto& th : threads) th.join();
-    for (int n = 0; n < kInstances; ++n)
-        result.expect(together[n] == alone[n % kPrograms],
-                      "instance " + std::to_string(n) + " sounds different next to 63 others than alone");
-    blocksRun = static_cast<int64_t>(kInstances) * kBlocks;
 }
 
 }  // namespace
 
 void checkClapLifecycle(ClapContext& context, Result& result) {
     entryCycles(context, result);
-    int64_t growth = 0, blocks = 0;
-    int32_t cycles = 0;
     int orders = 0;
-    createDestroy(context, result, growth, cycles);
+    const CycleMemory memory = createDestroy(context, result);
     hostOrders(context, result, orders);
-    manyInstances(context, result, blocks);
-    std::string memory = context.sanitizer == Sanitizer::address
-                             ? std::string("LeakSanitizer clean")
-                             : "resident growth " + std::to_string(growth / 1024) + " KiB";
+    const int64_t blocks = manyInstances(context, result);
     char figures[260];
     std::snprintf(figures, sizeof figures,
                   "100 entry init/deinit, %d create/activate/destroy cycles (%s), %d host orders, "
                   "64 instances x %lld blocks on 8 threads%s",
-                  cycles, memory.c_str(), orders, static_cast<long long>(blocks / 64),
+                  memory.cycles, memory.text(context.sanitizer).c_str(), orders, static_cast<long long>(blocks / 64),
                   context.slowdown > 1 ? " (counts divided by --slowdown)" : "");
     result.figures(figures);
 }

@@ -8,6 +8,7 @@
 
 #include "tests/validator/audio.h"
 #include "tests/validator/clap/clap_check.h"
+#include "tests/validator/layouts.h"
 
 namespace validator::clap {
 
@@ -15,44 +16,16 @@ using claptest::EventList;
 using claptest::Instance;
 using claptest::TestHost;
 
-namespace {
-
-constexpr uint32_t kMaxBlock = 8192;
-
-std::vector<uint32_t> blockSizes(std::mt19937& rng) {
-    std::vector<uint32_t> sizes{0, 1, 2, 31, 32, 64, 512, 1024, 4096, 8192};
-    std::uniform_int_distribution<uint32_t> any(1, kMaxBlock);
-    for (int i = 0; i < 20; ++i) sizes.push_back(any(rng));
-    return sizes;
-}
-
-std::string describe(const float v[kKnobs]) {
-    char text[160];
-    std::snprintf(text, sizeof text, "depth %.6g speed %.6g pan %.6g pan speed %.6g mix %.6g", v[0], v[1], v[2],
-                  v[3], v[4]);
-    return text;
-}
-
-bool sameBits(StereoBuffer& a, StereoBuffer& b, uint32_t frames, int32_t* first) {
-    for (int c = 0; c < 2; ++c)
-        for (uint32_t i = 0; i < frames; ++i)
-            if (bitsOf(a.channel(c)[i]) != bitsOf(b.channel(c)[i])) {
-                *first = int32_t(i);
-                return false;
-            }
-    return true;
-}
-
-}  // namespace
-
 void checkClapProcessing(ClapContext& context, Result& result) {
-    const double rates[] = {22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 1234.5678};
     std::mt19937 rng(static_cast<uint32_t>(context.seed));
-    StereoBuffer input(kMaxBlock), inputCopy(kMaxBlock), separate(kMaxBlock), inPlace(kMaxBlock);
-    int64_t frames = 0, calls = 0;
+    LayoutBuffers buffers;
+    StereoBuffer& input = buffers.input;
+    StereoBuffer& separate = buffers.separate;
+    StereoBuffer& inPlace = buffers.inPlace;
+    int64_t frameCount = 0, calls = 0;
     size_t sizeCount = 0;
     char where[200];
-    for (double rate : rates) {
+    for (double rate : kHostRates) {
         TestHost host;
         auto a = makeInstance(context, host, result);
         auto b = makeInstance(context, host, result);
@@ -66,47 +39,31 @@ void checkClapProcessing(ClapContext& context, Result& result) {
         auto sizes = blockSizes(rng);
         sizeCount = sizes.size();
         for (size_t n = 0; n < sizes.size(); ++n) {
-            const uint32_t count = sizes[n];
+            const int32_t frames = sizes[n];
+            const uint32_t count = uint32_t(frames);
             EventList events;
             if (n % 5 == 0) {
                 randomKnobs(rng, values);
                 addKnobEvents(events, values);
             }
-            std::snprintf(where, sizeof where, "rate %.7g, block %u (%s)", rate, count, describe(values).c_str());
-            input.noise(rng, int32_t(count));
-            inputCopy.copyFrom(input, int32_t(count));
-            separate.fillGuard();
+            std::snprintf(where, sizeof where, "rate %.7g, block %u (%s)", rate, count, describeKnobs(values).c_str());
+            buffers.startBlock(rng, int32_t(count));
             result.expect(a->process(input.channels(), separate.channels(), count, events.list()) ==
                               CLAP_PROCESS_CONTINUE,
                           std::string("process did not answer continue, ") + where);
-            bool inputKept = true;
-            for (int c = 0; c < 2; ++c)
-                for (uint32_t i = 0; i < count; ++i)
-                    inputKept &= bitsOf(input.channel(c)[i]) == bitsOf(inputCopy.channel(c)[i]);
-            result.expect(inputKept, std::string("separate buffers: the input was written, ") + where);
-            result.expect(separate.guardIntact(int32_t(count)),
-                          std::string("output written past the block's frames, ") + where);
-            std::string fault = outputFault(inputCopy, separate, int32_t(count), true);
-            result.expect(fault.empty(), fault + ", " + where);
+            expectSeparateClean(result, buffers, frames, where);
 
-            inPlace.fillGuard();
-            inPlace.copyFrom(inputCopy, int32_t(count));
+            buffers.startInPlace(int32_t(count));
             b->process(inPlace.channels(), inPlace.channels(), count, events.list());
             calls += 2;
-            result.expect(inPlace.guardIntact(int32_t(count)),
-                          std::string("in place: written past the block's frames, ") + where);
-            int32_t first = -1;
-            const bool same = sameBits(inPlace, separate, count, &first);
-            result.expect(same,
-                          "in-place output differs from separate buffers at frame " + std::to_string(first) +
-                              ", " + where);
-            frames += 2 * int64_t(count);
+            expectInPlaceSame(result, buffers, frames, where);
+            frameCount += 2 * int64_t(count);
             if (result.failureTotal() > 50) return;
         }
     }
     char figures[200];
     std::snprintf(figures, sizeof figures, "7 rates x %zu block sizes x 2 layouts, %lld process calls, %lld frames",
-                  sizeCount, static_cast<long long>(calls), static_cast<long long>(frames));
+                  sizeCount, static_cast<long long>(calls), static_cast<long long>(frameCount));
     result.figures(figures);
 }
 
@@ -228,7 +185,7 @@ void checkClapEvents(ClapContext& context, Result& result) {
             b->process(src, dst, frames - done);
         }
         int32_t first = -1;
-        const bool same = sameBits(outA, outB, frames, &first);
+        const bool same = sameBits(outA, outB, int32_t(frames), first);
         result.expect(same,
                       "round " + std::to_string(round) + ": the events were not applied at their frames (first "
                       "difference at frame " + std::to_string(first) + " of " + std::to_string(frames) + ")");

@@ -20,17 +20,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <thread>
 
-#include "tests/x11/ChildCount.h"
 #include "tests/validator/audio.h"
 #include "tests/validator/clap/clap_check.h"
 #include "tests/validator/memory.h"
 #include "tests/validator/pointer_drag.h"
 #include "tests/validator/sanitizer_probe.h"
-#include "tests/x11/XServer.h"
-#include "tests/support/ChildDeadline.h"
+#include "tests/validator/x11_checks.h"
+#include "tests/x11/ChildCount.h"
 
 
 namespace validator::clap {
@@ -41,53 +39,6 @@ using claptest::OutputEvents;
 using claptest::TestHost;
 
 namespace {
-
-void runChild(ClapContext& context, Result& result, const char* mode) {
-    std::unique_ptr<XServer> server;
-    try {
-        server = std::make_unique<XServer>();
-    } catch (const std::exception& e) {
-        result.fail(std::string("no X server for the GUI: ") + e.what() + " (Debian package xvfb)");
-        return;
-    }
-    int fds[2];
-    if (pipe(fds) != 0) {
-        result.fail("no pipe");
-        return;
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        dup2(fds[1], 1);
-        execl(context.selfPath.c_str(), "pulsewane-clap-validator", "--x11-child", mode,
-              context.modulePath.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string output;
-    auto deadline = testsupport::Clock::now() + testsupport::kChildDeadline;
-    bool drained = testsupport::readUntil(fds[0], output, deadline);
-    close(fds[0]);
-    int status = 0;
-    if (!testsupport::waitUntil(child, status, drained ? deadline : testsupport::Clock::now()) || !drained)
-        result.fail("the X11 host process did not end within " +
-                    std::to_string(testsupport::kChildDeadline.count()) + " s; killed");
-    unsetenv("DISPLAY");
-
-    std::stringstream lines(output);
-    bool reported = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("fail: ", 0) == 0) result.fail(line.substr(6)), reported = true;
-        else if (line.rfind("figures: ", 0) == 0) result.figures(line.substr(9)), reported = true;
-    }
-    if (WIFSIGNALED(status))
-        result.fail("the X11 host process died by signal " + std::to_string(WTERMSIG(status)));
-    else if (WEXITSTATUS(status) != 0 && !result.failed())
-        result.fail("the X11 host process exited with " + std::to_string(WEXITSTATUS(status)) +
-                    " (a sanitizer's report is above)");
-    else if (!reported)
-        result.fail("the X11 host process reported nothing");
-}
 
 // ------------------------------------------------------------ child side
 
@@ -325,9 +276,13 @@ int threadsChild(claptest::ClapModule& module, Display* display) {
 
 }  // namespace
 
-void checkClapGui(ClapContext& context, Result& result) { runChild(context, result, "gui-x11"); }
+void checkClapGui(ClapContext& context, Result& result) {
+    runInX11Child(context, result, "pulsewane-clap-validator", "gui-x11");
+}
 
-void checkClapThreads(ClapContext& context, Result& result) { runChild(context, result, "threads"); }
+void checkClapThreads(ClapContext& context, Result& result) {
+    runInX11Child(context, result, "pulsewane-clap-validator", "threads");
+}
 
 int runClapX11Child(const std::string& modulePath, const std::string& mode) {
     Display* display = XOpenDisplay(nullptr);

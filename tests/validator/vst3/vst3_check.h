@@ -1,6 +1,6 @@
 // The validator's VST 3 target: the same kind of checks its other targets
 // run, against a VST 3 bundle's module loaded through its exports alone
-// (the test host of tests/vst3/Vst3Host.h). Results are the VST 2 target's
+// (the test host of tests/vst3/Vst3Host.h). Results are every target's
 // (tests/validator/check.h): failures as sentences, a line of figures.
 #pragma once
 
@@ -15,24 +15,11 @@
 
 namespace validator::vst3check {
 
-struct Vst3Context {
+struct Vst3Context : SuiteContext {
     vst3test::Vst3Module* module = nullptr;
-    std::string modulePath;
-    std::string selfPath;
-    std::string corpusDir;
-    Sanitizer sanitizer = Sanitizer::none;
-    bool requireRealtimeProbe = false;
-    int64_t slowdown = 1;
-    uint64_t seed = 0x5eed;
 };
 
-using Vst3CheckProc = void (*)(Vst3Context&, Result&);
-
-struct Vst3Check {
-    const char* name;
-    const char* guards;
-    Vst3CheckProc run;
-};
+using Vst3Check = CheckOf<Vst3Context>;
 
 const std::vector<Vst3Check>& allVst3Checks();
 

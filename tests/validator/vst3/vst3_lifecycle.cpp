@@ -6,11 +6,10 @@
 // of the activation that follows; and 64 instances processing at once on 8
 // threads, each sounding exactly as it does alone.
 #include <cstdio>
-#include <thread>
 
 #include "tests/validator/audio.h"
-#include "tests/validator/memory.h"
-#include "tests/validator/sanitizer_probe.h"
+#include "tests/validator/instance_cycles.h"
+#include "tests/validator/side_by_side.h"
 #include "tests/validator/vst3/vst3_check.h"
 
 namespace validator::vst3check {
@@ -39,29 +38,17 @@ void entryCycles(Vst3Context& context, Result& result) {
     }
 }
 
-void createRelease(Vst3Context& context, Result& result, int64_t& growth, int32_t& cycles) {
-    cycles = static_cast<int32_t>(1000 / context.slowdown);
+CycleMemory createRelease(Vst3Context& context, Result& result) {
     StereoBuffer io(64);
     std::mt19937 rng(8);
-    auto once = [&](int32_t n) {
+    return repeatCycles(context, result, "create/release", [&](int32_t n) {
         auto instance = startedInstance(context, result, 44100.0, 64);
         if (!instance) return;
         io.noise(rng, 64);
         ParameterChanges changes;
         changes.add(ParamID(n % kKnobs), 10, 0.5);
         instance->process(io.channels(), io.channels(), 64, &changes);
-    };
-    for (int32_t n = 0; n < 20; ++n) once(n);
-    trimHeap();
-    int64_t before = residentBytes();
-    for (int32_t n = 0; n < cycles && result.failureTotal() < 10; ++n) once(n);
-    trimHeap();
-    growth = residentBytes() - before;
-    if (context.sanitizer == Sanitizer::address)
-        result.expect(!leaksFoundNow(), "LeakSanitizer found leaks after create/release cycles");
-    else if (residentMemoryMeaningful())
-        result.expect(growth <= (1 << 20), "resident memory grew by " + std::to_string(growth) + " bytes over " +
-                                               std::to_string(cycles) + " cycles");
+    });
 }
 
 // A fresh activation's sound: kBlocks blocks of the same noise at 48 kHz.
@@ -175,12 +162,7 @@ void manyInstances(Vst3Context& context, Result& result) {
     };
     if (!startAll()) return;
     std::vector<std::vector<float>> together(kInstances);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&, t] {
-            for (int i = t; i < kInstances; i += kThreads) run(i, together[i]);
-        });
-    for (auto& th : threads) th.join();
+    onThreads(kInstances, kThreads, [&](int i) { run(i, together[i]); });
     // The same songs taken in turns on one thread, a block of each at a
     // time: whatever the threads' timing was, instances that share anything
     // hear each other here.
@@ -204,16 +186,14 @@ void manyInstances(Vst3Context& context, Result& result) {
 
 void checkVst3Lifecycle(Vst3Context& context, Result& result) {
     entryCycles(context, result);
-    int64_t growth = 0;
-    int32_t cycles = 0;
-    createRelease(context, result, growth, cycles);
+    const CycleMemory memory = createRelease(context, result);
     hostOrders(context, result);
     manyInstances(context, result);
     char figures[200];
     std::snprintf(figures, sizeof figures,
-                  "100 entry/exit cycles, %d create/release cycles (resident %+lld bytes), %zu host orders, "
+                  "100 entry/exit cycles, %d create/release cycles (%s), %zu host orders, "
                   "64 instances on 8 threads",
-                  cycles, static_cast<long long>(growth), std::size(kOrders));
+                  memory.cycles, memory.text(context.sanitizer).c_str(), std::size(kOrders));
     result.figures(figures);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "tests/validator/audio.h"
+#include "tests/validator/layouts.h"
 #include "tests/validator/vst3/vst3_check.h"
 
 namespace validator::vst3check {
@@ -16,18 +17,6 @@ using vst3test::ParameterChanges;
 using vst3test::Vst3Instance;
 
 namespace {
-
-constexpr int32_t kMaxBlock = 8192;
-
-bool sameBits(StereoBuffer& a, StereoBuffer& b, int32_t frames, int32_t* first) {
-    for (int c = 0; c < 2; ++c)
-        for (int32_t i = 0; i < frames; ++i)
-            if (bitsOf(a.channel(c)[i]) != bitsOf(b.channel(c)[i])) {
-                *first = i;
-                return false;
-            }
-    return true;
-}
 
 // A part of a block, from..to, into the same places of `out`.
 void processPart(Vst3Instance& in, StereoBuffer& input, StereoBuffer& out, int32_t from, int32_t to,
@@ -40,17 +29,18 @@ void processPart(Vst3Instance& in, StereoBuffer& input, StereoBuffer& out, int32
 }  // namespace
 
 void checkVst3Processing(Vst3Context& context, Result& result) {
-    const double rates[] = {22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 1234.5678};
     std::mt19937 rng(static_cast<uint32_t>(context.seed));
-    StereoBuffer input(kMaxBlock), inputCopy(kMaxBlock), separate(kMaxBlock), inPlace(kMaxBlock);
+    LayoutBuffers buffers;
+    StereoBuffer& input = buffers.input;
+    StereoBuffer& separate = buffers.separate;
+    StereoBuffer& inPlace = buffers.inPlace;
     int64_t frames = 0, calls = 0;
     char where[200];
-    for (double rate : rates) {
+    for (double rate : kHostRates) {
         auto a = startedInstance(context, result, rate, kMaxBlock);
         auto b = startedInstance(context, result, rate, kMaxBlock);
         if (!a || !b) return;
-        std::vector<int32_t> sizes{0, 1, 2, 31, 32, 64, 512, 1024, 4096, 8192};
-        for (int i = 0; i < 20; ++i) sizes.push_back(std::uniform_int_distribution<int32_t>(1, kMaxBlock)(rng));
+        const std::vector<int32_t> sizes = blockSizes(rng);
         float values[kKnobs];
         randomKnobs(rng, values);
         for (size_t n = 0; n < sizes.size(); ++n) {
@@ -61,30 +51,15 @@ void checkVst3Processing(Vst3Context& context, Result& result) {
                 addKnobPoints(changes, values);
             }
             std::snprintf(where, sizeof where, "rate %.7g, block %d", rate, count);
-            input.noise(rng, count);
-            inputCopy.copyFrom(input, count);
-            separate.fillGuard();
+            buffers.startBlock(rng, count);
             result.expect(a->process(input.channels(), separate.channels(), count, &changes) == kResultOk,
                           std::string("process did not answer ok, ") + where);
-            bool inputKept = true;
-            for (int c = 0; c < 2; ++c)
-                for (int32_t i = 0; i < count; ++i)
-                    inputKept &= bitsOf(input.channel(c)[i]) == bitsOf(inputCopy.channel(c)[i]);
-            result.expect(inputKept, std::string("separate buffers: the input was written, ") + where);
-            result.expect(separate.guardIntact(count), std::string("output written past the block's frames, ") + where);
-            std::string fault = outputFault(inputCopy, separate, count, true);
-            result.expect(fault.empty(), fault + ", " + where);
+            expectSeparateClean(result, buffers, count, where);
 
-            inPlace.fillGuard();
-            inPlace.copyFrom(inputCopy, count);
+            buffers.startInPlace(count);
             b->process(inPlace.channels(), inPlace.channels(), count, &changes);
             calls += 2;
-            result.expect(inPlace.guardIntact(count), std::string("in place: written past the block's frames, ") + where);
-            int32_t first = -1;
-            const bool same = sameBits(inPlace, separate, count, &first);
-            result.expect(same,
-                          "in-place output differs from separate buffers at frame " + std::to_string(first) + ", " +
-                              where);
+            expectInPlaceSame(result, buffers, count, where);
             frames += 2 * int64_t(count);
             if (result.failureTotal() > 50) return;
         }
@@ -183,7 +158,7 @@ void checkVst3Automation(Vst3Context& context, Result& result) {
         }
         if (done < frames) processPart(*b, input, outB, done, frames, nullptr);
         int32_t first = -1;
-        const bool same = sameBits(outA, outB, frames, &first);
+        const bool same = sameBits(outA, outB, frames, first);
         result.expect(same,
                       "round " + std::to_string(round) + ": the points were not applied at their offsets (first "
                       "difference at frame " + std::to_string(first) + " of " + std::to_string(frames) + ")");

@@ -9,27 +9,18 @@
 #include <cstdio>
 #include <memory>
 
-#include "tests/x11/ChildCount.h"
 #include "tests/validator/vst3/vst3_check.h"
-#include "tests/x11/XServer.h"
+#include "tests/validator/x11_checks.h"
+#include "tests/x11/ChildCount.h"
 
 namespace validator::vst3check {
 
 using namespace ::vst3;
 using vst3test::RunLoopFrame;
 
-namespace {
-
-}  // namespace
-
 void checkVst3Gui(Vst3Context& context, Result& result) {
-    std::unique_ptr<XServer> server;
-    try {
-        server = std::make_unique<XServer>();
-    } catch (const std::exception& e) {
-        result.fail(std::string("no X server for the editor: ") + e.what() + " (Debian package xvfb)");
-        return;
-    }
+    std::unique_ptr<XServer> server = ownXServer(result);
+    if (!server) return;
     Display* display = XOpenDisplay(nullptr);
     if (!result.expect(display != nullptr, "cannot reach the X server " + server->display())) return;
     auto in = makeInstance(context, result);
