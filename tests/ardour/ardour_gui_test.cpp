@@ -3,9 +3,17 @@
 // a private Xvfb with the Dummy backend (no dialog on the way: ArdourGui.h),
 // the plug-in's editor opened with the session, its window watched for
 // seconds (it must come to rest, the face at its size in it, at 1x and 2x,
-// Ardour itself at the same scale), then a knob dragged with the real
-// pointer, the session saved with Ctrl+S, Ardour quit with Ctrl+Q, and the
-// value Ardour saved read from the file.
+// Ardour itself at the same scale), then a gesture on the face with the
+// real pointer, the session saved with Ctrl+S, Ardour quit with Ctrl+Q, and
+// the value Ardour saved read from the file.
+//
+// The gestures: a knob dragged; or, in the editions that follow the song's
+// tempo, the tremolo's note-value selector clicked once. For the click the
+// session carries a synced tremolo on a steady input from the start: the
+// selector must show the note value the session set (the host's value
+// reaching the face) and then the next one, each held against the face
+// pulsewane-face draws for it; the session Ardour saved, opened again by its
+// headless exporter, must pulse at the new note value.
 //
 // Ardour aborts now and then by itself (ArdourProcess.h); an attempt it
 // aborted before the session was saved is made again, a few times at most.
@@ -13,17 +21,26 @@
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break it.
 #include <gtest/gtest.h>
 
+#include "tests/ardour/ArdourChecks.h"
 #include "tests/ardour/ArdourGui.h"
 #include "tests/ardour/ArdourHome.h"
 #include "tests/ardour/Editions.h"
+#include "tests/ardour/SessionAudio.h"
+#include "tests/ardour/SessionRouting.h"
+#include "tests/ardour/SteadyPulse.h"
 #include "tests/render/AudioFixtures.h"
 #include "tests/x11/DragRule.h"
+#include "tests/x11/Pixels.h"
 #include "tests/x11/XServer.h"
+
+#include "face/FaceLayout.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -43,12 +60,32 @@ using Clock = std::chrono::steady_clock;
 
 const char* kSession = "gui";
 const char* kLuaTool = "/usr/bin/ardour7-lua";
+const char* kExportTool = "/usr/bin/ardour7-export";
 constexpr int kFaceWidth = 253, kFaceHeight = 400;
 // The tremolo depth knob's centre in face points from the top-left corner.
 constexpr int kDepthKnobX = 48 + 24, kDepthKnobY = 150 + 24;
 // Program 0's tremolo depth, 0.635, shows as 63.
 constexpr int kShownDepth = 63;
 constexpr int kDragPoints = 30;
+
+// The click's session: the tremolo at full depth and mix, synced to 1/4,
+// the panner still (control inputs as make_session.lua counts them), on
+// two bars of a steady input at 120 BPM. A click steps 1/4 on to 1/4 T,
+// whose pulse is two thirds of a beat long: its lowest points fall every
+// 16,000 frames from the song's start, where 1/4's fall every 24,000.
+struct NoteValue {
+    int32_t entry;     // core/note_values.h
+    const char* text;  // as the selector reads it, and pulsewane-face takes it
+};
+constexpr NoteValue kSessionSync{8, "1/4"};
+constexpr NoteValue kClickedSync{9, "1/4 T"};
+constexpr int kTremoloSyncInput = 5;
+constexpr int64_t kSyncedFrames = 2 * 4 * 24000;
+constexpr int64_t kClickedPulse = 16000;
+// The screen against pulsewane-face's picture, per colour channel.
+constexpr int kPixelTolerance = 2;
+constexpr auto kShowDeadline = std::chrono::seconds(5);
+constexpr int kExportSeconds = 120;
 
 // Generous for an instrumented neighbour on two loaded cores.
 constexpr int kArdourSeconds = 420;           // the GUI's whole life
@@ -120,6 +157,20 @@ public:
         visit(top, 0);
         return found;
     }
+    // The screen's pixels in a rectangle, as a picture.
+    cairo_surface_t* picture(int x, int y, int width, int height) {
+        std::vector<uint32_t> shown = screenPixels(display, x, y, width, height);
+        if (shown.size() != size_t(width) * size_t(height)) return nullptr;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int j = 0; j < height; ++j)
+            std::copy_n(shown.data() + size_t(j) * size_t(width), width,
+                        reinterpret_cast<uint32_t*>(data + j * stride));
+        cairo_surface_mark_dirty(s);
+        return s;
+    }
     // The window's top-left corner on the screen.
     void origin(::Window w, int* x, int* y) {
         ::Window ignored;
@@ -153,12 +204,19 @@ struct Sample {
     WindowSize plugin;  // the plug-in's window inside it
 };
 
+// What the case does on the face once it has come to rest.
+enum class Gesture { dragDepth, clickTremoloSync };
+
 struct GuiCase {
     const Edition* edition;
     int scale;
+    Gesture gesture = Gesture::dragDepth;
 };
 
-void PrintTo(const GuiCase& c, std::ostream* os) { *os << c.edition->name << " at " << c.scale; }
+void PrintTo(const GuiCase& c, std::ostream* os) {
+    *os << c.edition->name << " at " << c.scale
+        << (c.gesture == Gesture::clickTremoloSync ? ", the tremolo's selector clicked" : "");
+}
 
 // One attempt's account.
 struct Attempt {
@@ -166,14 +224,23 @@ struct Attempt {
     std::string failure;           // the step that ran out or went wrong; empty when none did
     std::vector<Sample> samples;
     WindowSize faceSize;
-    std::string savedValue;  // what Ardour wrote for the tremolo depth
+    // What Ardour wrote for the parameter the gesture moved: the tremolo
+    // depth, or Tremolo Sync.
+    std::string savedValue;
     bool quitByItself = false;
     std::string log;
+    // The click: the selector on screen against pulsewane-face's picture of
+    // it, before and after, and the saved session exported.
+    PixelDifference beforeClick, afterClick;
+    Audio reopened;
 };
 
-std::string savedDepth(const std::string& sessionFile, const Edition& edition) {
+// The value of the LV2 port `symbol` (the VST 2 edition: of parameter 0) in
+// a saved session.
+std::string savedPortValue(const std::string& sessionFile, const Edition& edition,
+                       const std::string& symbol) {
     std::string text = fileBytes(sessionFile);
-    std::string key = edition.pluginType == "LV2" ? "<Port symbol=\"tremolo_depth\" value=\""
+    std::string key = edition.pluginType == "LV2" ? "<Port symbol=\"" + symbol + "\" value=\""
                                                   : " param-0=\"";
     size_t at = text.find(key);
     if (at == std::string::npos) return {};
@@ -183,6 +250,34 @@ std::string savedDepth(const std::string& sessionFile, const Edition& edition) {
 
 bool run(const std::vector<std::string>& argv) {
     return runWhileIdling(argv, [] {}) == 0;
+}
+
+std::string number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+// The tremolo's selector on the face, in pixels from its top-left corner.
+struct PixelRect {
+    int x, y, width, height;
+};
+PixelRect tremoloSelector(int scale) {
+    const layout::Box box = layout::kSyncSelectors[0].box;
+    return {int(box.x) * scale, int(layout::kFaceHeight - box.y - box.height) * scale,
+            int(box.width) * scale, int(box.height) * scale};
+}
+
+// The face of `edition` as pulsewane-face draws it with the tremolo synced
+// to `sync`, at `scale`; null when the tool failed.
+cairo_surface_t* toolsFace(const ArdourHome& home, const Edition& edition, int scale,
+                           const NoteValue& sync) {
+    const std::string flag = edition.pluginType == "LV2" ? "lv2" : "vst3";
+    std::string path = home.file(std::string("face-") + std::to_string(sync.entry) + ".png");
+    if (!run({FACE_TOOL, "--program", "Wurli Classic", "--scale", std::to_string(scale),
+              "--edition", flag, "--tremolo-sync", sync.text, path}))
+        return nullptr;
+    return readPNG(path);
 }
 
 class ArdourGuiTest : public ::testing::TestWithParam<GuiCase> {
@@ -209,14 +304,24 @@ Attempt ArdourGuiTest::attempt(const ArdourHome& home) {
     fs::create_directories(home.file("sessions"));
     std::string folder = home.file("sessions") + "/" + kSession;
     std::string sessionFile = folder + "/" + kSession + ".ardour";
-    ArdourRun made = runArdour({kLuaTool, std::string(ARDOUR_SCRIPTS) + "/make_session.lua",
-                                home.file("sessions"), kSession, "48000", "1",
-                                "plugin=" + edition.pluginType + ":" + edition.pluginId},
-                               home.environment(extra), 300, home.file("session.log"),
+    const bool clicking = GetParam().gesture == Gesture::clickTremoloSync;
+    std::vector<std::string> making{kLuaTool, std::string(ARDOUR_SCRIPTS) + "/make_session.lua",
+                                    home.file("sessions"), kSession, "48000", "1",
+                                    "plugin=" + edition.pluginType + ":" + edition.pluginId};
+    if (clicking) {
+        for (auto [input, value] : {std::pair{0, 1.0f}, {2, 0.0f}, {4, 1.0f},
+                                    {kTremoloSyncInput, float(kSessionSync.entry)}})
+            making.push_back("param=" + std::to_string(input) + ":" + number(value));
+    }
+    ArdourRun made = runArdour(making, home.environment(extra), 300, home.file("session.log"),
                                [&] { fs::remove_all(folder); });
     if (!made.succeeded()) {
         result.failure = "the session script: " + made.describe() + "\n" + made.log;
         return result;
+    }
+    if (clicking) {
+        routeTracksToOwnMasterChannels(folder, kSession);
+        putAudioIntoSession(folder, kSession, steadyInput(kSyncedFrames));
     }
     ArdourGui::configure(home, scale);
     ArdourGui::openEditorOnLoad(sessionFile, "In",
@@ -268,21 +373,55 @@ Attempt ArdourGuiTest::attempt(const ArdourHome& home) {
         return result;
     }
 
-    // A drag up on the tremolo depth knob, in steps, with the real pointer.
-    int x = 0, y = 0;
-    screen.origin(face, &x, &y);
-    x += kDepthKnobX * scale;
-    y += kDepthKnobY * scale;
-    std::vector<std::string> drag{"xdotool", "mousemove", std::to_string(x), std::to_string(y),
-                                  "sleep", "0.3", "mousedown", "1", "sleep", "0.2"};
-    for (int travel = 5; travel <= kDragPoints; travel += 5) {
-        drag.insert(drag.end(), {"mousemove", std::to_string(x), std::to_string(y - travel * scale),
-                                 "sleep", "0.1"});
-    }
-    drag.insert(drag.end(), {"sleep", "0.3", "mouseup", "1", "sleep", "0.5"});
-    if (!run(drag)) {
-        result.failure = "xdotool could not drag";
-        return result;
+    int faceX = 0, faceY = 0;
+    screen.origin(face, &faceX, &faceY);
+    if (clicking) {
+        // The selector as it shows on the screen, against pulsewane-face's
+        // picture of it, until they agree or the time is up.
+        const PixelRect box = tremoloSelector(scale);
+        auto shows = [&](const NoteValue& sync, PixelDifference& seen) {
+            cairo_surface_t* reference = toolsFace(home, edition, scale, sync);
+            if (!reference) return false;
+            for (auto deadline = Clock::now() + kShowDeadline;;) {
+                cairo_surface_t* shot =
+                    screen.picture(faceX + box.x, faceY + box.y, box.width, box.height);
+                seen = shot ? compareRect(shot, -box.x, -box.y, reference, box.x, box.y,
+                                          box.width, box.height, kPixelTolerance)
+                            : PixelDifference{};
+                if (shot) cairo_surface_destroy(shot);
+                if ((seen.compared > 0 && seen.differing == 0) || Clock::now() >= deadline) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            }
+            cairo_surface_destroy(reference);
+            return true;
+        };
+        if (!shows(kSessionSync, result.beforeClick)) {
+            result.failure = "pulsewane-face drew no face";
+            return result;
+        }
+        // One click on the selector's middle, with the real pointer.
+        const int x = faceX + box.x + box.width / 2, y = faceY + box.y + box.height / 2;
+        if (!run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.3",
+                  "click", "1", "sleep", "0.5"})) {
+            result.failure = "xdotool could not click";
+            return result;
+        }
+        shows(kClickedSync, result.afterClick);
+    } else {
+        // A drag up on the tremolo depth knob, in steps, with the real pointer.
+        const int x = faceX + kDepthKnobX * scale, y = faceY + kDepthKnobY * scale;
+        std::vector<std::string> drag{"xdotool", "mousemove", std::to_string(x),
+                                      std::to_string(y), "sleep", "0.3", "mousedown", "1",
+                                      "sleep", "0.2"};
+        for (int travel = 5; travel <= kDragPoints; travel += 5) {
+            drag.insert(drag.end(), {"mousemove", std::to_string(x),
+                                     std::to_string(y - travel * scale), "sleep", "0.1"});
+        }
+        drag.insert(drag.end(), {"sleep", "0.3", "mouseup", "1", "sleep", "0.5"});
+        if (!run(drag)) {
+            result.failure = "xdotool could not drag";
+            return result;
+        }
     }
 
     // Saved from the session's window, then quit.
@@ -308,15 +447,30 @@ Attempt ArdourGuiTest::attempt(const ArdourHome& home) {
     }
     // A moment for the whole file: Ardour writes it aside and moves it in.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    result.savedValue = savedDepth(sessionFile, edition);
+    result.savedValue = savedPortValue(sessionFile, edition,
+                                       clicking ? "tremolo_sync" : "tremolo_depth");
     if (ardour.running())
         run({"xdotool", "windowfocus", "--sync", id, "key", "--clearmodifiers", "ctrl+q"});
     result.quitByItself = ardour.waitForEnd(kQuitSeconds);
     result.log = ardour.run().log;
+
+    if (clicking) {
+        // The saved session opened again, headless, and exported.
+        const std::string output = home.file("reopened.wav");
+        ArdourRun exported = runArdour({kExportTool, "-b", "float", "-o", output, folder, kSession},
+                                       home.environment(extra), kExportSeconds,
+                                       home.file("export.log"), [&] { fs::remove(output); });
+        if (!exported.succeeded() || !fs::exists(output)) {
+            result.failure = "the export of the saved session: " + exported.describe() + "\n" +
+                             exported.log;
+            return result;
+        }
+        result.reopened = readAudio(output);
+    }
     return result;
 }
 
-TEST_P(ArdourGuiTest, TheEditorsWindowComesToRestAndADragIsSaved) {
+TEST_P(ArdourGuiTest, TheEditorsWindowComesToRestAndAGestureIsSaved) {
     const Edition& edition = *GetParam().edition;
     const int scale = GetParam().scale;
     Attempt result;
@@ -333,7 +487,10 @@ TEST_P(ArdourGuiTest, TheEditorsWindowComesToRestAndADragIsSaved) {
                << "\n";
     }
     std::cout << edition.name << " at " << scale << "x in Ardour:\n"
-              << series.str() << "saved tremolo depth " << result.savedValue
+              << series.str()
+              << (GetParam().gesture == Gesture::clickTremoloSync ? "saved Tremolo Sync "
+                                                                   : "saved tremolo depth ")
+              << result.savedValue
               << (result.quitByItself || result.savedValue.empty()
                       ? ""
                       : " (Ardour did not quit by itself)")
@@ -351,23 +508,60 @@ TEST_P(ArdourGuiTest, TheEditorsWindowComesToRestAndADragIsSaved) {
     EXPECT_GE(last.window.height, result.faceSize.height);
     EXPECT_LE(last.window.height, result.faceSize.height + 100) << series.str();
 
-    // What the drag showed is what Ardour saved, as a float written out.
-    float expected = asParameter(valueAfterDragUp(kShownDepth, kDragPoints));
     ASSERT_FALSE(result.savedValue.empty()) << result.log;
-    EXPECT_EQ(static_cast<float>(std::stod(result.savedValue)), expected) << result.savedValue;
+    if (GetParam().gesture == Gesture::dragDepth) {
+        // What the drag showed is what Ardour saved, as a float written out.
+        float expected = asParameter(valueAfterDragUp(kShownDepth, kDragPoints));
+        EXPECT_EQ(static_cast<float>(std::stod(result.savedValue)), expected) << result.savedValue;
+        return;
+    }
+
+    // The session's note value on the selector, then the clicked one, as
+    // pulsewane-face draws them.
+    for (auto [seen, sync] : {std::pair{result.beforeClick, kSessionSync},
+                              std::pair{result.afterClick, kClickedSync}}) {
+        EXPECT_GT(seen.compared, 0) << "no screenshot of the selector showing " << sync.text;
+        EXPECT_EQ(seen.differing, 0) << "the selector does not show " << sync.text << ": of "
+                                     << seen.compared << " pixels, largest difference "
+                                     << seen.largest;
+    }
+    // The click reached Ardour: it saved the next entry, a whole number.
+    EXPECT_EQ(std::stod(result.savedValue), double(kClickedSync.entry)) << result.savedValue;
+    // And the session opened again pulses at it, on the song's grid.
+    const Audio& audio = result.reopened;
+    ASSERT_EQ(audio.frames(), size_t(kSyncedFrames));
+    std::vector<int64_t> pulses;
+    for (int64_t at = 0; at < kSyncedFrames; at += kClickedPulse) pulses.push_back(at);
+    const std::vector<int64_t> offsets = offsetsFromBeats(audio, pulses);
+    std::cout << "the reopened session's lowest points at frames";
+    for (size_t k = 0; k < pulses.size(); ++k) std::cout << " " << pulses[k] + offsets[k];
+    std::cout << "\n";
+    // The table's first entry (silence) spans the pulse's frame and the next.
+    for (size_t k = 0; k < pulses.size(); ++k) {
+        EXPECT_TRUE(offsets[k] == 0 || offsets[k] == 1)
+            << "pulse " << k << " lowest at " << pulses[k] + offsets[k];
+        EXPECT_LE(std::fabs(audio.channels[0][pulses[k]]), kExportTolerance)
+            << "pulse " << k << " at frame " << pulses[k];
+    }
 }
 
 std::vector<GuiCase> guiCases() {
     std::vector<GuiCase> cases;
     for (const Edition* edition : builtEditions())
         for (int scale : {1, 2}) cases.push_back({edition, scale});
+    for (const Edition* edition : builtEditions())
+        if (edition->pluginType != "LXVST")
+            cases.push_back({edition, 1, Gesture::clickTremoloSync});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ArdourGuiTest, ::testing::ValuesIn(guiCases()),
                          [](const auto& info) {
                              return info.param.edition->name + "At" +
-                                    std::to_string(info.param.scale) + "x";
+                                    std::to_string(info.param.scale) + "x" +
+                                    (info.param.gesture == Gesture::clickTremoloSync
+                                         ? "ClickingTheTremoloSync"
+                                         : "");
                          });
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "tests/ardour/ArdourChecks.h"
 #include "tests/ardour/Editions.h"
+#include "tests/ardour/SteadyPulse.h"
 
 #if defined(PULSEWANE_HAS_LV2) || defined(PULSEWANE_HAS_VST3)
 
@@ -49,41 +50,18 @@ std::vector<SyncEdition> syncEditions() {
     return editions;
 }
 
-constexpr int kRate = 48000;
 constexpr int64_t kBar = 4 * 24000;  // 4/4 at 120 BPM
 constexpr int64_t kFrames = 7 * kBar;
 constexpr float kQuarterSync = 8.0f;  // the entry of 1/4
 
-// A steady input: 0.5 on the left (the gain itself, sample by sample) and
-// a 1 kHz tone of the same amplitude on the right.
-Audio steadyInput() {
-    Audio input;
-    input.sampleRate = kRate;
-    input.channels.assign(2, std::vector<float>(kFrames));
-    for (int64_t i = 0; i < kFrames; ++i) {
-        input.channels[0][i] = 0.5f;
-        input.channels[1][i] = float(0.5 * std::sin(2.0 * M_PI * 1000.0 * double(i) / kRate));
-    }
-    return input;
-}
-
 ArdourJob syncedJob(const Edition& edition) {
     ArdourJob job;
     job.edition = &edition;
-    job.input = steadyInput();
+    job.input = steadyInput(kFrames);
     // Tremolo depth 1, panner depth 0, mix 1, Tremolo Sync 1/4 (control
     // input 5 of either edition: make_session.lua counts inputs only).
     job.settings = {{0, 1.0f}, {2, 0.0f}, {4, 1.0f}, {5, kQuarterSync}};
     return job;
-}
-
-// The frame of the lowest point of the left channel in [from, to).
-int64_t lowestIn(const Audio& audio, int64_t from, int64_t to) {
-    const std::vector<float>& left = audio.channels[0];
-    int64_t best = from;
-    for (int64_t i = from; i < to && i < int64_t(left.size()); ++i)
-        if (std::fabs(left[i]) < std::fabs(left[best])) best = i;
-    return best;
 }
 
 // The frame of the quietest millisecond of the tone (right channel) in
@@ -98,18 +76,6 @@ int64_t quietestToneIn(const Audio& audio, int64_t from, int64_t to) {
         if (peak < bestPeak) bestPeak = peak, best = start;
     }
     return best;
-}
-
-// The lowest points between the beats given (each searched half a beat's
-// distance either side of its beat) as offsets from their beats.
-std::vector<int64_t> offsetsFromBeats(const Audio& audio, const std::vector<int64_t>& beats) {
-    std::vector<int64_t> offsets;
-    for (size_t k = 0; k < beats.size(); ++k) {
-        const int64_t before = k > 0 ? (beats[k] - beats[k - 1]) / 2 : 0;
-        const int64_t after = k + 1 < beats.size() ? (beats[k + 1] - beats[k]) / 2 : 12000;
-        offsets.push_back(lowestIn(audio, beats[k] - before, beats[k] + after) - beats[k]);
-    }
-    return offsets;
 }
 
 void printLowest(const char* what, const Audio& audio, const std::vector<int64_t>& beats,
