@@ -520,6 +520,8 @@ TEST_P(ArdourGuiTest, TheEditorsWindowComesToRestAndAGestureIsSaved) {
     // pulsewane-face draws them.
     for (auto [seen, sync] : {std::pair{result.beforeClick, kSessionSync},
                               std::pair{result.afterClick, kClickedSync}}) {
+        std::cout << "the selector against pulsewane-face's " << sync.text << ": "
+                  << seen.differing << " of " << seen.compared << " pixels differ\n";
         EXPECT_GT(seen.compared, 0) << "no screenshot of the selector showing " << sync.text;
         EXPECT_EQ(seen.differing, 0) << "the selector does not show " << sync.text << ": of "
                                      << seen.compared << " pixels, largest difference "
