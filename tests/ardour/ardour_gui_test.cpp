@@ -34,6 +34,7 @@
 #include "tests/x11/XServer.h"
 
 #include "face/FaceLayout.h"
+#include "vst3/Vst3Parameters.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -235,17 +236,42 @@ struct Attempt {
     Audio reopened;
 };
 
-// The value of the LV2 port `symbol` (the VST 2 edition: of parameter 0) in
-// a saved session.
-std::string savedPortValue(const std::string& sessionFile, const Edition& edition,
-                       const std::string& symbol) {
+// The plug-in's window as Ardour sizes it: the face's size, but for a VST 3
+// view's window, which Ardour 7.3 embeds in a GTK socket that gives it its
+// whole allocation: the face's height, the editor window's width (its
+// toolbar is wider than the face, drawn at its size in the corner).
+WindowSize pluginWindow(const Edition& edition, WindowSize face, WindowSize window) {
+    if (edition.pluginType != "VST3") return face;
+    return {std::max(face.width, window.width), face.height};
+}
+
+// What a saved session holds for the tremolo's depth or, with `sync`, its
+// Tremolo Sync: an LV2 port by its symbol, a VST 3 parameter by its id,
+// as Ardour writes their plain values; a VST 2 parameter (the depth only)
+// by its index.
+std::string savedTremoloValue(const std::string& sessionFile, const Edition& edition,
+                              bool sync) {
     std::string text = fileBytes(sessionFile);
-    std::string key = edition.pluginType == "LV2" ? "<Port symbol=\"" + symbol + "\" value=\""
-                                                  : " param-0=\"";
+    std::string key =
+        edition.pluginType == "LV2"
+            ? std::string("<Port symbol=\"") + (sync ? "tremolo_sync" : "tremolo_depth") +
+                  "\" value=\""
+        : edition.pluginType == "VST3"
+            ? "<Port id=\"" + std::to_string(sync ? kVst3SyncParamIds[0] : 0) + "\" value=\""
+            : std::string(" param-0=\"");
     size_t at = text.find(key);
     if (at == std::string::npos) return {};
     at += key.size();
     return text.substr(at, text.find('"', at) - at);
+}
+
+// How a session file names the edition's processors, and how Ardour tags
+// the title of its editor's window.
+std::string processorType(const Edition& edition) {
+    return edition.pluginType == "LXVST" ? "lxvst" : edition.pluginType == "LV2" ? "lv2" : "vst3";
+}
+std::string titleTag(const Edition& edition) {
+    return edition.pluginType == "LXVST" ? "VST" : edition.pluginType;
 }
 
 bool run(const std::vector<std::string>& argv) {
@@ -298,7 +324,10 @@ Attempt ArdourGuiTest::attempt(const ArdourHome& home) {
     Attempt result;
     Environment extra = edition.environment;
     extra[edition.searchVariable] = edition.searchPath;
-    if (!edition.scanModule.empty()) home.scanVst2(edition.scanModule, extra);
+    if (edition.pluginType == "VST3")
+        home.scanVst3(edition.scanModule, extra);
+    else if (!edition.scanModule.empty())
+        home.scanVst2(edition.scanModule, extra);
 
     // The session, made headless.
     fs::create_directories(home.file("sessions"));
@@ -324,8 +353,7 @@ Attempt ArdourGuiTest::attempt(const ArdourHome& home) {
         putAudioIntoSession(folder, kSession, steadyInput(kSyncedFrames));
     }
     ArdourGui::configure(home, scale);
-    ArdourGui::openEditorOnLoad(sessionFile, "In",
-                                edition.pluginType == "LV2" ? "lv2" : "lxvst");
+    ArdourGui::openEditorOnLoad(sessionFile, "In", processorType(edition));
     const auto savedBefore = fs::last_write_time(sessionFile);
 
     Environment gui = home.environment(extra);
@@ -344,7 +372,7 @@ Attempt ArdourGuiTest::attempt(const ArdourHome& home) {
     };
 
     // The editor's window, as Ardour titles it.
-    const std::string suffix = edition.pluginType == "LV2" ? " [LV2]" : " [VST]";
+    const std::string suffix = " [" + titleTag(edition) + "]";
     ::Window editor = 0;
     for (auto deadline = Clock::now() + kEditorDeadline; !editor;) {
         if (!ardour.running()) return ended("before the editor showed");
@@ -368,7 +396,8 @@ Attempt ArdourGuiTest::attempt(const ArdourHome& home) {
                                   screen.size(editor), screen.size(face)});
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
-    if (result.samples.back().plugin != result.faceSize) {
+    if (const Sample& last = result.samples.back();
+        last.plugin != pluginWindow(edition, result.faceSize, last.window)) {
         result.failure = "the plug-in's window is not the face's size";
         return result;
     }
@@ -447,8 +476,7 @@ Attempt ArdourGuiTest::attempt(const ArdourHome& home) {
     }
     // A moment for the whole file: Ardour writes it aside and moves it in.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    result.savedValue = savedPortValue(sessionFile, edition,
-                                       clicking ? "tremolo_sync" : "tremolo_depth");
+    result.savedValue = savedTremoloValue(sessionFile, edition, clicking);
     if (ardour.running())
         run({"xdotool", "windowfocus", "--sync", id, "key", "--clearmodifiers", "ctrl+q"});
     result.quitByItself = ardour.waitForEnd(kQuitSeconds);
@@ -502,7 +530,8 @@ TEST_P(ArdourGuiTest, TheEditorsWindowComesToRestAndAGestureIsSaved) {
     for (const Sample& s : result.samples) {
         if (last.seconds - s.seconds > std::chrono::duration<double>(kRest).count()) continue;
         EXPECT_EQ(s.window, last.window) << "at " << s.seconds << " s\n" << series.str();
-        EXPECT_EQ(s.plugin, result.faceSize) << "at " << s.seconds << " s\n" << series.str();
+        EXPECT_EQ(s.plugin, pluginWindow(edition, result.faceSize, s.window))
+            << "at " << s.seconds << " s\n" << series.str();
     }
     // The face and Ardour's own toolbar, and not much more.
     EXPECT_GE(last.window.height, result.faceSize.height);
