@@ -7,8 +7,10 @@
 // real pointer, the session saved with Ctrl+S, Ardour quit with Ctrl+Q, and
 // the value Ardour saved read from the file.
 //
-// The gestures: a knob dragged; or, in the editions that follow the song's
-// tempo, the tremolo's note-value selector clicked once. For the click the
+// The editions: VST 2, and LV2 and VST 3 where built. Ardour 7.3 opens
+// each one's own editor. The gestures: a knob dragged; or, in the editions
+// that follow the song's tempo, the tremolo's note-value selector clicked
+// once. For the click the
 // session carries a synced tremolo on a steady input from the start: the
 // selector must show the note value the session set (the host's value
 // reaching the face) and then the next one, each held against the face
@@ -295,7 +297,9 @@ PixelRect tremoloSelector(int scale) {
 }
 
 // The face of `edition` as pulsewane-face draws it with the tremolo synced
-// to `sync`, at `scale`; null when the tool failed.
+// to `sync`, at `scale`; null when the tool failed. Of the program the
+// session starts with (program 0), though only the selector is compared:
+// the knobs show the session's settings, the readouts Ardour's tempo.
 cairo_surface_t* toolsFace(const ArdourHome& home, const Edition& edition, int scale,
                            const NoteValue& sync) {
     const std::string flag = edition.pluginType == "LV2" ? "lv2" : "vst3";
@@ -435,7 +439,10 @@ Attempt ArdourGuiTest::attempt(const ArdourHome& home) {
             result.failure = "xdotool could not click";
             return result;
         }
-        shows(kClickedSync, result.afterClick);
+        if (!shows(kClickedSync, result.afterClick)) {
+            result.failure = "pulsewane-face drew no face";
+            return result;
+        }
     } else {
         // A drag up on the tremolo depth knob, in steps, with the real pointer.
         const int x = faceX + kDepthKnobX * scale, y = faceY + kDepthKnobY * scale;
