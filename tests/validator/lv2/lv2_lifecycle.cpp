@@ -20,6 +20,7 @@
 #include "tests/validator/instance_cycles.h"
 #include "tests/validator/lv2/lv2_check.h"
 #include "tests/validator/lv2/lv2_player.h"
+#include "tests/validator/lv2/lv2_tempo_report.h"
 #include "tests/validator/side_by_side.h"
 
 namespace validator {
@@ -171,7 +172,7 @@ void restarts(Lv2Context& context, Result& result) {
     auto reference = Lv2Player::create(*context.module, 48000.0, Lv2Player::Connect::once);
     if (!result.expect(early && reference, "instantiate answered null")) return;
     StereoBuffer io(kFrames), want(kFrames);
-    float knobs[kKnobs], code = 0.0f;
+    float knobs[kKnobs], code = 0.0f, syncs[kSyncs] = {}, tempo = guardValue();
     for (int32_t k = 0; k < kKnobs; ++k) knobs[k] = kFactoryPrograms[6].value(k);
     reference->setKnobs(knobs);
     early->connect(portInLeft, io.channel(0));
@@ -180,6 +181,9 @@ void restarts(Lv2Context& context, Result& result) {
     early->connect(portOutRight, io.channel(1));
     for (uint32_t k = 0; k < kKnobs; ++k) early->connect(portFirstKnob + k, &knobs[k]);
     early->connect(portRateCode, &code);
+    for (uint32_t k = 0; k < kSyncs; ++k) early->connect(portTremoloSync + k, &syncs[k]);
+    early->connect(portTransport, static_cast<void*>(nullptr));
+    early->connect(portHostTempo, &tempo);
     early->activate();
     std::mt19937 rng(32);
     bool same = true;
@@ -193,6 +197,8 @@ void restarts(Lv2Context& context, Result& result) {
     result.expect(same, "ports connected before activate give other output than ports connected after it");
     result.expect(code == 8.0f,
                   "ports connected before activate: the rate-code port reads " + std::to_string(code));
+    const std::string tempoFault = hostTempoFault(tempo, kHostTempoDefault);
+    result.expect(tempoFault.empty(), "ports connected before activate: " + tempoFault);
 }
 
 // Instances at different rates at once, each as it sounds alone, with more

@@ -26,20 +26,24 @@ void Lv2Player::connectPorts(const float* inL, const float* inR, float* outL, fl
     std::memcpy(s.knobs, knobs, sizeof knobs);
     std::memcpy(s.syncs, syncs, sizeof syncs);
     s.rateCode = guardValue();
+    s.hostTempo = guardValue();
     const float* audio[4] = {inL, inR, outL, outR};
     for (uint32_t port = 0; port < 4; ++port)
         if (mode == Connect::everyRun || audio[port] != audioConnected[port]) {
             in->connect(port, audio[port]);
             audioConnected[port] = audio[port];
         }
-    if (mode == Connect::everyRun || !controlsConnected) {
+    const bool first = !controlsConnected;
+    if (mode == Connect::everyRun || first) {
         for (uint32_t k = 0; k < kKnobs; ++k) in->connect(portFirstKnob + k, &s.knobs[k]);
         in->connect(portRateCode, &s.rateCode);
+        in->connect(portHostTempo, &s.hostTempo);
         for (uint32_t k = 0; k < kSyncs; ++k) in->connect(portTremoloSync + k, &s.syncs[k]);
         controlsConnected = true;
     }
-    // The transport port likewise, where it has a sequence or had one.
-    if (mode == Connect::everyRun || transport != transportConnected) {
+    // The transport port likewise (to null too, as LV2 asks of a host
+    // that leaves an optional port unconnected).
+    if (mode == Connect::everyRun || first || transport != transportConnected) {
         in->connect(portTransport, const_cast<void*>(static_cast<const void*>(transport)));
         transportConnected = transport;
     }

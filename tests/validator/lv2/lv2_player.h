@@ -1,15 +1,15 @@
 // One LV2 instance with the port memory a host keeps for it: the five knob
-// values, the rate code the plug-in reports, and each block's audio
-// buffers. Ardour connects every port again before each run (from its
+// values, the rate code and tempo the plug-in reports, and each block's
+// audio buffers. Ardour connects every port again before each run (from its
 // process thread); jalv connects them once and writes the values into the
 // same memory between runs (and an audio port again only when its buffer
 // changes). The player does either.
 //
 // Connected every run, the knob values are copied before each run into one
-// of several slots, a different one each time, and the rate-code output is
-// set to a guard value first: a plug-in that kept a location it was given
-// earlier reads stale values or leaves the report unwritten, and the checks
-// see it.
+// of several slots, a different one each time, and the two outputs are set
+// to a guard value (a NaN) before every run, connected every run or once: a
+// plug-in that kept a location it was given earlier reads stale values or
+// leaves a report unwritten, and the checks see it.
 #pragma once
 
 #include <lv2/atom/atom.h>
@@ -48,13 +48,15 @@ public:
         runConnected(frames);
     }
     // The host's half of a block before run: the knob values into their
-    // slot, the rate-code port set to a guard value, and every port
-    // connected (each time, or where it is new).
+    // slot, the rate-code and host-tempo ports set to a guard value, and
+    // every port connected (each time, or where it is new).
     void connectPorts(const float* inL, const float* inR, float* outL, float* outR);
     void runConnected(uint32_t frames) { in->run(frames); }
 
     // What the rate-code port held after the last run.
     float reportedRateCode() const { return slots[slot].rateCode; }
+    // What the host-tempo port held after the last run.
+    float reportedTempo() const { return slots[slot].hostTempo; }
     // False when the last run wrote into a control input.
     bool knobsIntact() const;
 
@@ -67,6 +69,7 @@ private:
         float knobs[kKnobs];
         float syncs[kSyncs];
         float rateCode;
+        float hostTempo;
     };
 
     Lv2Player(std::unique_ptr<Lv2Instance> in, Connect connect) : in(std::move(in)), mode(connect) {}

@@ -1,7 +1,7 @@
 // The LV2 plug-in as its TTL describes it to hosts, written out here on its
 // own so that the checks test the binary against the published layout, not
-// against its own sources: the URI, the thirteen ports and what the
-// rate-code output must report.
+// against its own sources: the URI, the fourteen ports and what the
+// rate-code and host-tempo outputs must report.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,8 @@ enum Lv2Port : uint32_t {
     portTremoloSync = 10,  // integer enumeration: 0 Free, 1..16 the note values
     portPannerSync = 11,
     portTransport = 12,  // atom:Sequence of time:Position, connection optional
-    portCount = 13,
+    portHostTempo = 13,  // control output, BPM, not connection optional: a host connects it
+    portCount = 14,
 };
 
 inline constexpr int32_t kSyncs = 2;
@@ -36,6 +37,16 @@ inline float expectedRateCode(double sampleRate) {
         if (sampleRate == rates[n]) return static_cast<float>(7 + n);
     return 0.0f;
 }
+
+// What the host-tempo port declares: 120 BPM until a host reports a tempo,
+// the range a reported one must lie in to be taken (above the minimum, at
+// most the maximum), and the range the port itself stays in.
+inline constexpr float kHostTempoDefault = 120.0f;
+inline constexpr float kHostTempoMinimum = 0.0f;
+inline constexpr float kHostTempoMaximum = 999.0f;
+
+// A tempo a host may report that the port must then show.
+inline bool usableHostTempo(float bpm) { return bpm > kHostTempoMinimum && bpm <= kHostTempoMaximum; }
 
 // The rates hosts run at, an odd one, and the two ends of what instantiate
 // must take.

@@ -3,7 +3,9 @@
 // connect: separate buffers, in place, and all four audio ports on one
 // buffer (Ardour's first block after loading). Every port is connected to
 // new memory before each run, as Ardour does it, so a plug-in that keeps an
-// old location reads or writes the wrong buffer and it shows here.
+// old location reads or writes the wrong buffer and it shows here; both
+// outputs (rate code and host tempo) must say what they declare after every
+// run, run(0) included.
 #include <cstdio>
 #include <random>
 
@@ -11,6 +13,7 @@
 #include "tests/validator/layouts.h"
 #include "tests/validator/lv2/lv2_check.h"
 #include "tests/validator/lv2/lv2_player.h"
+#include "tests/validator/lv2/lv2_tempo_report.h"
 #include "tests/validator/vst2/vst2_parameters.h"
 
 namespace validator {
@@ -125,6 +128,12 @@ void checkLv2Processing(Lv2Context& context, Result& result) {
                 result.expect(bitsOf(other) == bitsOf(wantCode),
                               "the rate-code port reads " + std::to_string(other) + ", not " +
                                   std::to_string(wantCode) + ", " + where);
+            }
+            // No transport here: every run reports the tempo a fresh
+            // instance follows.
+            for (auto* p : {a.get(), b.get(), c.get(), d.get()}) {
+                const std::string tempo = hostTempoFault(p->reportedTempo(), kHostTempoDefault);
+                result.expect(tempo.empty(), tempo + " before any transport, " + where);
             }
             runs += 4;
             frameCount += 4 * static_cast<int64_t>(frames);

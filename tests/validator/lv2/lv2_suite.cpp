@@ -25,6 +25,7 @@ void checkLv2Binary(Lv2Context&, Result&);
 void checkLv2Lifecycle(Lv2Context&, Result&);
 void checkLv2Parameters(Lv2Context&, Result&);
 void checkLv2Processing(Lv2Context&, Result&);
+void checkLv2HostTempo(Lv2Context&, Result&);
 void checkLv2Automation(Lv2Context&, Result&);
 void checkLv2Realtime(Lv2Context&, Result&);
 void checkLv2Threads(Lv2Context&, Result&);
@@ -39,6 +40,8 @@ const std::vector<Lv2Check>& allLv2Checks() {
          checkLv2Parameters},
         {"processing", "NaN, infinity, subnormals, gain, overruns, stale ports, shared-buffer layouts",
          checkLv2Processing},
+        {"host-tempo", "a tempo output that is unwritten, out of range, or not the host's last good tempo",
+         checkLv2HostTempo},
         {"automation", "control changes lost or applied unlike the VST 2 edition and the core",
          checkLv2Automation},
         {"realtime", "allocation, locks, sleeps, system calls in run and connect_port", checkLv2Realtime},
