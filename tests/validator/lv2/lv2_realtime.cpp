@@ -1,8 +1,9 @@
 // Real-time safety of the LV2 audio class: the plug-in declares
 // lv2:hardRTCapable, so run and connect_port (which Ardour calls before
-// every run, on its process threads) must never allocate, free, lock a
-// mutex, sleep, enter the kernel or print, from the first run after
-// activate on, at any rate, with any knob values. The preloaded interposer
+// every run, on its process threads, for every port, both outputs
+// included) must never allocate, free, lock a mutex, sleep, enter the
+// kernel or print, from the first run after activate on, at any rate, with
+// any knob values and any tempo reported. The preloaded interposer
 // counts such calls in a window around each of the two; in the plain build
 // the seccomp watch counts every system call that reaches the kernel.
 #include <cmath>
@@ -99,7 +100,10 @@ void checkLv2Realtime(Lv2Context& context, Result& result) {
             transport.clear();
             PositionFields f;
             f.quarters = quarters;
-            f.bpm = round % 5 == 4 ? 90.0f : 120.0f;
+            // Now and then a tempo the plug-in must refuse, the clock going
+            // on at the one before.
+            const float tempo = round % 5 == 4 ? 90.0f : 120.0f;
+            f.bpm = round % 6 == 5 ? std::nanf("") : round % 9 == 8 ? 1000.0f : tempo;
             f.rolling = round % 7 != 6;
             f.mistyped = round % 11 == 10;
             transport.addPosition(0, f);
@@ -108,7 +112,7 @@ void checkLv2Realtime(Lv2Context& context, Result& result) {
             transport.addPosition(frames / 2, f);
             counted(*player, frames, round % 2,
                     std::to_string(rate) + " Hz, synced, " + std::to_string(frames) + " frames");
-            quarters = f.quarters + double(frames / 2) * f.bpm / (60.0 * rate);
+            quarters = f.quarters + double(frames / 2) * tempo / (60.0 * rate);
         }
     }
 

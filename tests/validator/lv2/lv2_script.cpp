@@ -10,6 +10,7 @@
 #include "tests/validator/audio.h"
 #include "tests/validator/lv2/lv2_host.h"
 #include "tests/validator/lv2/lv2_ports.h"
+#include "tests/validator/lv2/lv2_tempo_report.h"
 #include "tests/validator/lv2/lv2_transport.h"
 #include "tests/validator/script_bytes.h"
 
@@ -58,6 +59,7 @@ struct HostMemory {
     float knobSlots[kKnobSlots][kKnobs] = {};
     float syncSlots[kKnobSlots][kSyncs] = {};
     float rateSlots[2] = {};
+    float tempoSlots[2] = {};
     HostMemory() {
         for (auto& b : buffers) b.resize(kMaxFrames + StereoBuffer::kGuard);
     }
@@ -95,6 +97,7 @@ public:
         for (uint32_t k = 0; k < kKnobs; ++k)
             instance->connect(portFirstKnob + k, &memory.knobSlots[slot][k]);
         instance->connect(portRateCode, &memory.rateSlots[slot % 2]);
+        instance->connect(portHostTempo, &memory.tempoSlots[slot % 2]);
         for (uint32_t k = 0; k < kSyncs; ++k)
             instance->connect(portTremoloSync + k, &memory.syncSlots[slot][k]);
         instance->connect(portTransport, static_cast<void*>(transport.sequence()));
@@ -137,6 +140,8 @@ void ScriptHost::run(uint32_t frames) {
     const std::vector<uint8_t> transportBefore = transport.snapshot();
     float& rateCode = memory.rateSlots[knobSlot % 2];
     rateCode = guardValue();
+    float& tempo = memory.tempoSlots[knobSlot % 2];
+    tempo = guardValue();
     // The block and the guard zone behind it, in every buffer.
     const uint32_t span = frames + StereoBuffer::kGuard;
     for (int b = 0; b < kBuffers; ++b) {
@@ -181,6 +186,12 @@ void ScriptHost::run(uint32_t frames) {
                       "after run(%u) at %.17g Hz the rate-code port reads %.9g, not %.9g", frames, rate,
                       rateCode, expectedRateCode(rate));
         bad = text;
+        return;
+    }
+    // Whatever the transport port held, the tempo output stays a tempo.
+    if (std::string fault = hostTempoOutOfBounds(tempo); !fault.empty()) {
+        std::snprintf(text, sizeof text, "after run(%u) at %.17g Hz ", frames, rate);
+        bad = text + fault;
         return;
     }
     for (float k : knobs)

@@ -14,8 +14,10 @@
 // Besides what a sanitizer catches, a script stops at the first broken host
 // expectation: instantiate refusing a rate in range, a write past the block
 // or into a buffer only an input is connected to, a write into a control
-// input or the transport input, a wrong rate code after a run, or faulty output (NaN, infinity,
-// subnormal, louder than its input) while every knob is inside 0..1.
+// input or the transport input, a wrong rate code after a run, a host-tempo
+// output left unwritten, NaN or outside 0..999 after a run, or faulty output
+// (NaN, infinity, subnormal, louder than its input) while every knob is
+// inside 0..1.
 #pragma once
 
 #include <lv2/core/lv2.h>
