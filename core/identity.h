@@ -63,7 +63,7 @@ inline constexpr PluginIdentity kIdentity = {
     PULSEWANE_LV2_URI,
     PULSEWANE_LV2_UI_URI,
     PULSEWANE_LV2_PRESET_URI_PREFIX,
-    4,  // 4: the sync and transport ports (10 to 12)
+    6,  // 4: the sync and transport ports (10 to 12); 6: the host tempo output (13)
     0,
     "com.brennick-music.pulsewane",
     "com.brennick-music.pulsewane.factory-programs",
