@@ -9,7 +9,9 @@ namespace {
 
 constexpr double kNs = 1e9;
 
-const char* const kEditions[] = {"VST2", "LV2", "CLAP", "Core", "Core SSE"};
+// The editions, each through its own entry, then the core linked in.
+const char* const kEditionsOnly[] = {"VST2", "LV2", "CLAP", "VST3"};
+const char* const kEditions[] = {"VST2", "LV2", "CLAP", "VST3", "Core", "Core SSE"};
 const char* const kCases[] = {"Rotary", "SlowHand"};
 // The fit of a call's time over the block sizes: whole groups only, so that
 // the leftover frames of 1, 7 and 39 do not bend it.
@@ -157,9 +159,29 @@ void RatioReport::Finalize() {
                  "ns/call: the fixed cost of a call and ns/frame: the cost of each frame, fitted "
                  "over blocks of 32 to 4096; leftover: what each of the 7 frames past 32 adds\n");
 
+    // What an edition's glue (and the host's side of its call) adds to the
+    // core's fixed cost: the two fits' difference, and at a block of one
+    // frame, where the call is almost all fixed cost, the two times'.
+    std::fprintf(out, "\n%-20s %14s %14s\n", "glue per call", "fitted ns", "block 1 ns");
+    for (const char* c : kCases) {
+        const std::string core = std::string("Process/Core/") + c;
+        const Fit coreFit = fitCalls(best_, core);
+        double coreOne = 0;
+        const bool haveCoreOne = lookup(withBlock(core, 1), coreOne);
+        for (const char* edition : kEditionsOnly) {
+            const std::string name = std::string("Process/") + edition + "/" + c;
+            const Fit fit = fitCalls(best_, name);
+            double one = 0;
+            if (!fit.valid || !coreFit.valid || !haveCoreOne || !lookup(withBlock(name, 1), one))
+                continue;
+            std::fprintf(out, "%-20s %14.1f %14.1f\n", (std::string(edition) + " " + c).c_str(),
+                         fit.fixed - coreFit.fixed, one - coreOne);
+        }
+    }
+
     std::fprintf(out, "\n%-8s %16s %16s %18s %14s\n", "edition", "first instance", "later instance",
                  "resident/instance", "heap/instance");
-    for (const char* edition : {"VST2", "LV2", "CLAP"}) {
+    for (const char* edition : kEditionsOnly) {
         const std::string e = edition;
         double first = -1, later = -1, resident = -1, heap = -1;
         lookup("Create/" + e + "/first", first);
@@ -169,6 +191,5 @@ void RatioReport::Finalize() {
         std::fprintf(out, "%-8s %13.2f us %13.2f us %15.2f kB %11.2f kB\n", edition, first / 1e3,
                      later / 1e3, resident / 1024, heap / 1024);
     }
-    std::fprintf(out, "(memory: over 64 instances past the first, each run one block; "
-                      "VST 3: not measured yet)\n");
+    std::fprintf(out, "(memory: over 64 instances past the first, each run one block)\n");
 }

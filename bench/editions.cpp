@@ -6,7 +6,9 @@
 #include "core/factory_bank.h"
 #include "core/parameters.h"
 #include "tests/clap/ClapHost.h"
+#include "tests/vst3/Vst3Host.h"
 #include "vst2/format/aeffect.h"
+#include "vst3/Vst3Parameters.h"
 
 namespace {
 
@@ -192,6 +194,52 @@ private:
     claptest::TestHost host;
 };
 
+// ------------------------------------------------------------------ VST 3
+
+// The host's side of a block as Ardour gives it: a list of parameter
+// changes (empty here) in, one to write to out, no events of ours.
+class Vst3Instance : public EditionInstance {
+public:
+    explicit Vst3Instance(std::unique_ptr<vst3test::Vst3Instance> instance)
+        : instance(std::move(instance)) {}
+    void process(float* const in[2], float* const out[2], int32_t frames) override {
+        outChanges.queues.clear();
+        instance->process(const_cast<float**>(in), const_cast<float**>(out), frames, &inChanges,
+                          &outChanges);
+    }
+
+private:
+    std::unique_ptr<vst3test::Vst3Instance> instance;
+    vst3test::ParameterChanges inChanges;
+    vst3test::ParameterChanges outChanges;
+};
+
+class Vst3Module : public EditionModule {
+public:
+    static std::unique_ptr<EditionModule> load(std::string& error) {
+        auto module = vst3test::Vst3Module::load(PULSEWANE_VST3, error);
+        if (!module) return nullptr;
+        return std::unique_ptr<EditionModule>(new Vst3Module(std::move(module)));
+    }
+    // createInstance and initialize (Vst3Instance::create), the program
+    // chosen through its selector as Ardour's preset menu chooses it, then
+    // setupProcessing, setActive and setProcessing (start).
+    std::unique_ptr<EditionInstance> open(int32_t program) override {
+        std::string why;
+        auto instance = vst3test::Vst3Instance::create(*module, why);
+        if (!instance) return nullptr;
+        const double selector = double(program) / double(kNumFactoryPrograms - 1);
+        if (instance->controller->setParamNormalized(kProgramParamId, selector) != vst3::kResultOk ||
+            !instance->start(kBenchSampleRate, 4096))
+            return nullptr;
+        return std::make_unique<Vst3Instance>(std::move(instance));
+    }
+
+private:
+    explicit Vst3Module(std::unique_ptr<vst3test::Vst3Module> module) : module(std::move(module)) {}
+    std::unique_ptr<vst3test::Vst3Module> module;
+};
+
 }  // namespace
 
 const char* editionName(EditionKind kind) {
@@ -199,6 +247,7 @@ const char* editionName(EditionKind kind) {
         case EditionKind::Vst2: return "VST2";
         case EditionKind::Lv2: return "LV2";
         case EditionKind::Clap: return "CLAP";
+        case EditionKind::Vst3: return "VST3";
     }
     return "?";
 }
@@ -210,6 +259,7 @@ const char* pathOf(EditionKind kind) {
         case EditionKind::Vst2: return PULSEWANE_SO;
         case EditionKind::Lv2: return PULSEWANE_LV2_DSP;
         case EditionKind::Clap: return PULSEWANE_CLAP;
+        case EditionKind::Vst3: return PULSEWANE_VST3;
     }
     return "";
 }
@@ -227,6 +277,7 @@ std::unique_ptr<EditionModule> loadEdition(EditionKind kind, std::string& error)
         case EditionKind::Vst2: return Vst2Module::load(error);
         case EditionKind::Lv2: return Lv2Module::load(error);
         case EditionKind::Clap: return ClapModule::load(error);
+        case EditionKind::Vst3: return Vst3Module::load(error);
     }
     error = "no such edition";
     return nullptr;

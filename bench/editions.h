@@ -1,20 +1,17 @@
 // Each edition as its hosts reach it, for the benchmarks: the built module
 // loaded with dlopen and driven only through its own entry (VST 2
 // VSTPluginMain and the opening dispatcher calls, LV2 lv2_descriptor and
-// instantiate, CLAP clap_entry, create, init and activate), so that what is
-// timed is what a host pays, glue included.
-//
-// The VST 3 edition (vst3/) is not measured here yet: it gets its kind here
-// (its factory's createInstance, then initialize, setupProcessing and
-// setActive) and a row in editions.cpp, and every benchmark of
-// engine_bench.cpp takes it up.
+// instantiate, CLAP clap_entry, create, init and activate, VST 3
+// GetPluginFactory, createInstance, initialize, setupProcessing, setActive
+// and setProcessing), so that what is timed is what a host pays, glue
+// included.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-enum class EditionKind { Vst2, Lv2, Clap };
+enum class EditionKind { Vst2, Lv2, Clap, Vst3 };
 
 constexpr int32_t kBenchSampleRate = 48000;
 

@@ -61,7 +61,7 @@ constexpr int32_t kSlowHand = 3;  // the tremolo alone
 
 // The modules stay loaded for the processing benchmarks: loading is not
 // what they measure.
-std::unique_ptr<EditionModule> loaded[3];
+std::unique_ptr<EditionModule> loaded[4];
 
 EditionModule* moduleOf(benchmark::State& state, EditionKind kind) {
     auto& module = loaded[static_cast<int>(kind)];
@@ -278,7 +278,8 @@ void memoryPerInstance(benchmark::State& state, EditionKind kind) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const EditionKind editions[] = {EditionKind::Vst2, EditionKind::Lv2, EditionKind::Clap};
+    const EditionKind editions[] = {EditionKind::Vst2, EditionKind::Lv2, EditionKind::Clap,
+                                    EditionKind::Vst3};
     struct Case {
         const char* name;
         int32_t program;
