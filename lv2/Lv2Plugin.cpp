@@ -1,6 +1,8 @@
 #include "lv2/Lv2Plugin.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "core/note_values.h"
@@ -22,6 +24,8 @@ Lv2Plugin::Lv2Plugin(double sampleRate, const LV2_Feature* const* features)
       factor(rateFactorForSampleRate(sampleRate)),
       code(rateCodeForSampleRate(sampleRate)) {
     follower.setSampleRate(sampleRate);
+    std::fill(std::begin(knobTaken), std::end(knobTaken), kNothingTaken);
+    std::fill(std::begin(syncTaken), std::end(syncTaken), kNothingTaken);
 }
 
 void Lv2Plugin::connect(uint32_t port, void* data) {
@@ -44,11 +48,58 @@ void Lv2Plugin::connect(uint32_t port, void* data) {
 
 void Lv2Plugin::activate() { sound.restartOscillators(); }
 
+namespace {
+
+// A port's value as its bits: a port that holds what it held at the last run
+// has nothing new to set (a NaN too, and -0 apart from 0).
+uint64_t bitsOf(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+}  // namespace
+
+inline void Lv2Plugin::takePorts() {
+    for (int32_t k = 0; k < kNumKnobParams; ++k) {
+        if (!knobs[k]) continue;
+        const float value = *knobs[k];
+        if (bitsOf(value) == knobTaken[k]) continue;
+        knobTaken[k] = bitsOf(value);
+        sound.setValue(k, value);
+    }
+    for (int32_t k = 0; k < kNumSyncParams; ++k) {
+        if (!syncs[k]) continue;
+        const float value = *syncs[k];
+        if (bitsOf(value) == syncTaken[k]) continue;
+        syncTaken[k] = bitsOf(value);
+        const int32_t noteValue = noteValueFromNumber(value);
+        sound.setSync(kSyncParameters[k].stage, noteValue);
+        synced[k] = noteValue != kNoteValueFree;
+    }
+}
+
+inline void Lv2Plugin::processPart(uint32_t done, uint32_t frames) {
+    // The processing counts frames in a signed 32-bit integer: a longer
+    // block (no host sends one) goes in pieces.
+    constexpr uint32_t kLongest = 1u << 30;
+    for (const uint32_t last = done + frames; done < last;) {
+        const uint32_t n = last - done < kLongest ? last - done : kLongest;
+        // With both syncs on Free the clock is not read: the plain
+        // processing is the same, without the call that finds that out.
+        if (synced[0] || synced[1])
+            sound.process(inLeft + done, inRight + done, outLeft + done, outRight + done,
+                          static_cast<int32_t>(n), factor, follower.clock());
+        else
+            sound.process(inLeft + done, inRight + done, outLeft + done, outRight + done,
+                          static_cast<int32_t>(n), factor);
+        follower.advance(static_cast<int32_t>(n));
+        done += n;
+    }
+}
+
 void Lv2Plugin::run(uint32_t frames) {
-    for (int32_t k = 0; k < kNumKnobParams; ++k)
-        if (knobs[k]) sound.setValue(k, *knobs[k]);
-    for (int32_t k = 0; k < kNumSyncParams; ++k)
-        if (syncs[k]) sound.setSync(kSyncParameters[k].stage, noteValueFromNumber(*syncs[k]));
+    takePorts();
     if (rateCodeOut) *rateCodeOut = static_cast<float>(code);
     const bool audio = frames != 0 && inLeft && inRight && outLeft && outRight;
 
@@ -87,17 +138,4 @@ void Lv2Plugin::run(uint32_t frames) {
         else follower.advance(static_cast<int32_t>(frames - done));
     }
     if (tempoOut) *tempoOut = static_cast<float>(follower.tempo());
-}
-
-void Lv2Plugin::processPart(uint32_t done, uint32_t frames) {
-    // The processing counts frames in a signed 32-bit integer: a longer
-    // block (no host sends one) goes in pieces.
-    constexpr uint32_t kLongest = 1u << 30;
-    for (const uint32_t last = done + frames; done < last;) {
-        const uint32_t n = last - done < kLongest ? last - done : kLongest;
-        sound.process(inLeft + done, inRight + done, outLeft + done, outRight + done,
-                      static_cast<int32_t>(n), factor, follower.clock());
-        follower.advance(static_cast<int32_t>(n));
-        done += n;
-    }
 }

@@ -62,6 +62,9 @@ public:
 
 private:
     Lv2Plugin(double sampleRate, const LV2_Feature* const* features);
+    // The knob and sync ports' values into the processing, those that
+    // changed since the last run.
+    void takePorts();
     // `frames` frames from `done`, at the transport's clock.
     void processPart(uint32_t done, uint32_t frames);
 
@@ -81,4 +84,12 @@ private:
     const float* syncs[kNumSyncParams] = {};
     const LV2_Atom_Sequence* time = nullptr;
     float* tempoOut = nullptr;
+
+    // The bits of each knob and sync port's value as run last took it (none
+    // before the first: no float has these), and whether each sync follows
+    // the song; the audio thread's alone.
+    static constexpr uint64_t kNothingTaken = ~uint64_t{0};
+    uint64_t knobTaken[kNumKnobParams];
+    uint64_t syncTaken[kNumSyncParams];
+    bool synced[kNumSyncParams] = {};
 };
