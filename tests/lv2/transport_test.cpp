@@ -190,6 +190,27 @@ TEST_F(Lv2Transport, StoppedTheOscillatorRunsOnAtTheLastTempo) {
     EXPECT_TRUE(stops.out == rolls.out);
 }
 
+TEST_F(Lv2Transport, ASyncPortChangedInPlaceTakesEffectAtTheNextRunEitherWay) {
+    // The port's memory stays where it was connected, as a host that
+    // connects once keeps it; only the value in it moves.
+    Player changing(module, map, 0.0f), free(module, map, 0.0f), synced(module, map, float(kQuarter));
+    changing.roll(0.0, 120.0f, 24000, 1024);
+    changing.syncs[0] = float(kQuarter);
+    changing.roll(1.0, 120.0f, 48000, 1024);
+    changing.syncs[0] = 0.0f;
+    changing.roll(3.0, 120.0f, 24000, 1024);
+    free.roll(0.0, 120.0f, 96000, 1024);
+    synced.roll(0.0, 120.0f, 96000, 1024);
+    const auto same = [](const Stereo& a, const Stereo& b, size_t from, size_t frames) {
+        return std::memcmp(a.left.data() + from, b.left.data() + from, frames * 4) == 0 &&
+               std::memcmp(a.right.data() + from, b.right.data() + from, frames * 4) == 0;
+    };
+    EXPECT_TRUE(same(changing.out, free.out, 0, 24000));
+    // A synced oscillator's samples are the song position's alone.
+    EXPECT_TRUE(same(changing.out, synced.out, 24000, 48000));
+    EXPECT_FALSE(same(changing.out, synced.out, 72000, 24000));
+}
+
 // What a malformed or unknown atom must leave: the output of no report at
 // all (a synced oscillator at 120 BPM from song position 0), finite and
 // never louder than the input.
