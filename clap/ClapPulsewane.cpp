@@ -226,13 +226,27 @@ const void* ClapPulsewane::extension(const char* id) const {
 
 // ---------------------------------------------------------------- process
 
-void ClapPulsewane::run(const float* inL, const float* inR, float* outL, float* outR,
-                        uint32_t from, uint32_t to) {
+inline bool ClapPulsewane::followsSong() {
+    if (const uint32_t changes = syncChanges.load(std::memory_order_acquire); changes != syncChangesSeen) {
+        syncChangesSeen = changes;
+        synced = tremoloPanner.sync(TremoloPanner::kTremoloStage) != kNoteValueFree ||
+                 tremoloPanner.sync(TremoloPanner::kPannerStage) != kNoteValueFree;
+    }
+    return synced;
+}
+
+inline void ClapPulsewane::run(const float* inL, const float* inR, float* outL, float* outR,
+                               uint32_t from, uint32_t to) {
     const float factor = rateFactor.load(relaxed);
+    const bool song = followsSong();
     while (from < to) {
         uint32_t n = std::min(to - from, kLongestRun);
-        tremoloPanner.process(inL + from, inR + from, outL + from, outR + from,
-                              static_cast<int32_t>(n), factor, follower.clock());
+        if (song)
+            tremoloPanner.process(inL + from, inR + from, outL + from, outR + from,
+                                  static_cast<int32_t>(n), factor, follower.clock());
+        else
+            tremoloPanner.process(inL + from, inR + from, outL + from, outR + from,
+                                  static_cast<int32_t>(n), factor);
         follower.advance(static_cast<int32_t>(n));
         from += n;
     }
@@ -240,7 +254,7 @@ void ClapPulsewane::run(const float* inL, const float* inR, float* outL, float* 
 
 int32_t ClapPulsewane::process(const clap_process_t* block) {
     if (!block) return CLAP_PROCESS_ERROR;
-    takeEdits(block->out_events);
+    if (edits.waiting()) takeEdits(block->out_events);
 
     const uint32_t frames = block->frames_count;
     const bool haveOutput = usableStereo(block->audio_outputs, block->audio_outputs_count);
@@ -306,6 +320,7 @@ void ClapPulsewane::applyEvent(const clap_event_header_t* event) {
     if (const int32_t sync = syncIndexOfParam(change->param_id); sync >= 0) {
         const double entry = std::clamp(change->value, 0.0, double(kNumNoteValues - 1));
         tremoloPanner.setSync(kSyncParameters[sync].stage, noteValueFromNumber(entry));
+        syncChanges.fetch_add(1, std::memory_order_release);
         hostChanged.fetch_or(1u << change->param_id, std::memory_order_release);
         return;
     }
@@ -423,6 +438,7 @@ void ClapPulsewane::setAllValues(const float values[kNumKnobParams],
         tremoloPanner.setValue(i, values[i]);
     for (int32_t k = 0; k < kNumSyncParams; ++k)
         tremoloPanner.setSync(kSyncParameters[k].stage, syncs[k]);
+    syncChanges.fetch_add(1, std::memory_order_release);
     currentProgram.store(program, relaxed);
     if (gui) gui->showAllValues();
     if (hostExt.params && hostExt.params->rescan)

@@ -154,6 +154,9 @@ private:
     void handOverEdits();
     void run(const float* inL, const float* inR, float* outL, float* outR, uint32_t from,
              uint32_t to);
+    // Whether either stage follows the song, looked up again only after a
+    // sync changed; the audio thread's.
+    bool followsSong();
 
     static constexpr uint32_t kTag = 0x50575343;  // 'PWSC'
     uint32_t tag = kTag;
@@ -170,6 +173,13 @@ private:
     std::atomic<double> sampleRate{44100.0};
     std::atomic<int32_t> activeRateCode{0};
     std::atomic<int32_t> currentProgram{0};
+    // Moved on (after the change) by every setSync, on any thread; with both
+    // stages on Free, run calls the plain processing, the same without the
+    // call that finds that out. The count last looked at and what it found
+    // are the audio thread's.
+    std::atomic<uint32_t> syncChanges{1};
+    uint32_t syncChangesSeen = 0;
+    bool synced = false;
 
     EditQueue edits;
     // The editor's newest queued value of each knob, and the queue's mark

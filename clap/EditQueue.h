@@ -56,6 +56,10 @@ public:
         return static_cast<int32_t>(taken.load(std::memory_order_acquire) - mark) >= 0;
     }
 
+    // Consumer side: whether an edit waits.
+    bool waiting() const {
+        return taken.load(std::memory_order_relaxed) != written.load(std::memory_order_acquire);
+    }
     // Consumer side: the oldest edit into `edit`, false when there is none.
     // It stays the oldest, and counts as not yet consumed, until done().
     bool peek(Edit& edit) const {

@@ -206,6 +206,42 @@ TEST_F(ClapTransport, StoppedOrWithoutABeatsTimelineItRunsOnAtTheLastTempo) {
     EXPECT_TRUE(free.out == at120.out);
 }
 
+TEST_F(ClapTransport, ASyncChangedOnceBlocksRanFreeTakesEffectByEventOrByState) {
+    Player changing(*module, 0.0), synced(*module, 8.0);  // Free, 1/4
+    synced.roll(0.0, 120.0, 96000, 512);
+    // A quarter is 24000 frames: the song at frame f is at f / 24000.
+    auto rollTo = [&](uint32_t frame) {
+        const auto from = static_cast<uint32_t>(changing.out.left.size());
+        changing.roll(from / 24000.0, 120.0, frame - from, 512);
+    };
+    auto blockWith = [&](clap_id id, double value, uint32_t at) {
+        const auto from = static_cast<uint32_t>(changing.out.left.size());
+        EventList change;
+        change.paramValue(at, id, value);
+        const clap_event_transport_t t = transportAt(from / 24000.0, 120.0, kRolling);
+        changing.run(1024, &t, &change);
+    };
+    rollTo(24000);
+    blockWith(kTremoloSync, 8.0, 100);  // on from frame 24100
+    rollTo(48000);
+    blockWith(kTremoloSync, 0.0, 200);  // Free from frame 48200
+    rollTo(72000);
+    MemoryIStream state(savedState(*synced.instance));
+    ASSERT_TRUE(changing.instance->state()->load(changing.instance->plugin(), state.stream()));
+    rollTo(96000);
+    const auto same = [&](size_t from, size_t to) {
+        return std::memcmp(changing.out.left.data() + from, synced.out.left.data() + from,
+                           (to - from) * 4) == 0 &&
+               std::memcmp(changing.out.right.data() + from, synced.out.right.data() + from,
+                           (to - from) * 4) == 0;
+    };
+    // A synced oscillator's samples are the song position's alone.
+    EXPECT_FALSE(same(0, 24100));
+    EXPECT_TRUE(same(24100, 48200));
+    EXPECT_FALSE(same(48200, 72000));
+    EXPECT_TRUE(same(72000, 96000));
+}
+
 TEST_F(ClapTransport, BothFreeTheTransportChangesNoSample) {
     Player with(*module, 0.0), without(*module, 0.0);
     with.roll(7.0, 133.0, 20000, 500);
