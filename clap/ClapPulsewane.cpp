@@ -385,10 +385,15 @@ void ClapPulsewane::editorBeginGesture(int32_t index) {
 }
 
 void ClapPulsewane::editorSetValue(int32_t index, float value) {
-    if (index < 0 || index >= static_cast<int32_t>(kClapKnobCount) ||
-        !edits.setValue(static_cast<uint8_t>(index), value))
+    if (index < 0 || index >= static_cast<int32_t>(kClapKnobCount)) return;
+    if (edits.setValue(static_cast<uint8_t>(index), value))
+        waiting[index] = {value, edits.pushedCount(), true};
+    else if (edits.holdsValue())
+        // Queued at the gesture's end, as the edit after the last one queued
+        // so far: nothing else of the gesture can come between.
+        waiting[index] = {value, edits.pushedCount() + 1, true};
+    else
         return;
-    waiting[index] = {value, edits.pushedCount(), true};
     handOverEdits();
 }
 

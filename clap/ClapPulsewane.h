@@ -92,7 +92,9 @@ public:
     // What the editor shows for knob `index` (0..4): the value the host has
     // or, while the editor's newest change of it waits in the queue for the
     // host's next process or flush, that change, which is the host's as soon
-    // as it takes it. A change the queue had no room for is not shown.
+    // as it takes it. A change held back for want of room (EditQueue.h) is
+    // shown too: it goes to the host with its gesture's end. One dropped
+    // with its gesture is not shown.
     float editorValue(int32_t index) const;
     // The user picked a note value for sync 0 or 1: one gesture on its
     // parameter, queued as the knobs' changes are; editorSyncValue answers

@@ -4,10 +4,14 @@
 // plug-in's process or flush, which the host never runs at once), lock-free
 // and without allocation, so the consumer may be the audio thread.
 //
-// The queue is bounded. When a host flushes too seldom for the changes it is
-// handed, the newest values are dropped, never a gesture's end: a value is
-// only taken while room for the end of its gesture remains, and a gesture
-// whose beginning did not fit is dropped whole.
+// The queue is bounded, and small: hosts take the edits at every block, and
+// the face sends at most one value per knob at each of its timer ticks.
+// When a host flushes too seldom for the changes it is handed, values in the
+// middle of a gesture are dropped, never its last value or its end: a value
+// is only queued while room for a last value and the end remains, and a
+// value that finds no room is held back, the newest in place of older ones,
+// and queued just before the end of its gesture. A gesture whose beginning
+// did not fit is dropped whole.
 #pragma once
 
 #include <array>
@@ -23,11 +27,12 @@ struct Edit {
 
 class EditQueue {
 public:
-    static constexpr uint32_t kCapacity = 1024;
+    static constexpr uint32_t kCapacity = 64;
 
-    // Producer side. Each answers whether the edit was taken.
+    // Producer side. Each answers whether the edit was queued.
     bool beginGesture(uint8_t index) {
         // Room for the beginning, a value and the end.
+        heldBack = false;
         if (free() < 3) {
             droppedGesture = true;
             return false;
@@ -35,17 +40,30 @@ public:
         droppedGesture = false;
         return push({Edit::Kind::begin, index, 0.0f});
     }
+    // False for a value held back (holdsValue()) as well as for one dropped
+    // with its gesture.
     bool setValue(uint8_t index, float value) {
-        if (droppedGesture || free() < 2) return false;
+        if (droppedGesture) return false;
+        if (free() < 3) {
+            held = {Edit::Kind::value, index, value};
+            heldBack = true;
+            return false;
+        }
+        heldBack = false;
         return push({Edit::Kind::value, index, value});
     }
+    // The value held back, if there is one, goes first.
     bool endGesture(uint8_t index) {
         if (droppedGesture) {
             droppedGesture = false;
             return false;
         }
+        if (heldBack) push(held);
+        heldBack = false;
         return push({Edit::Kind::end, index, 0.0f});
     }
+    // Whether a value waits for room until its gesture's end.
+    bool holdsValue() const { return heldBack; }
 
     // How many edits were pushed so far; read right after a push, it marks
     // that edit for consumedThrough. Producer side.
@@ -85,5 +103,8 @@ private:
     std::array<Edit, kCapacity> slots{};
     std::atomic<uint32_t> written{0};
     std::atomic<uint32_t> taken{0};
-    bool droppedGesture = false;  // the producer's alone
+    // The producer's alone.
+    bool droppedGesture = false;
+    bool heldBack = false;
+    Edit held{};
 };
