@@ -203,7 +203,7 @@ public:
     explicit Vst3Instance(std::unique_ptr<vst3test::Vst3Instance> instance)
         : instance(std::move(instance)) {}
     void process(float* const in[2], float* const out[2], int32_t frames) override {
-        outChanges.queues.clear();
+        if (!outChanges.queues.empty()) outChanges.queues.clear();
         instance->process(const_cast<float**>(in), const_cast<float**>(out), frames, &inChanges,
                           &outChanges);
     }

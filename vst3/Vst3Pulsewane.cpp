@@ -194,15 +194,29 @@ tresult Vst3Pulsewane::setProcessing(TBool state) {
     return kResultOk;
 }
 
-void Vst3Pulsewane::run(const float* inL, const float* inR, float* outL, float* outR, int32_t from,
-                        int32_t to) {
+inline bool Vst3Pulsewane::followsSong() {
+    if (const uint32_t changes = syncChanges.load(std::memory_order_acquire); changes != syncChangesSeen) {
+        syncChangesSeen = changes;
+        synced = tremoloPanner.sync(TremoloPanner::kTremoloStage) != kNoteValueFree ||
+                 tremoloPanner.sync(TremoloPanner::kPannerStage) != kNoteValueFree;
+    }
+    return synced;
+}
+
+inline void Vst3Pulsewane::run(const float* inL, const float* inR, float* outL, float* outR,
+                               int32_t from, int32_t to) {
     if (to <= from) return;
-    tremoloPanner.process(inL + from, inR + from, outL + from, outR + from, to - from,
-                          rateFactor.load(relaxed), follower.clock());
+    if (followsSong())
+        tremoloPanner.process(inL + from, inR + from, outL + from, outR + from, to - from,
+                              rateFactor.load(relaxed), follower.clock());
+    else
+        tremoloPanner.process(inL + from, inR + from, outL + from, outR + from, to - from,
+                              rateFactor.load(relaxed));
     follower.advance(to - from);
 }
 
-void Vst3Pulsewane::applyPoint(ParamID id, double value, int32_t offset, int32_t told[]) {
+void Vst3Pulsewane::applyPoint(ParamID id, double value, int32_t offset, int32_t told[],
+                               bool& anyTold) {
     // A value outside the range is the host's mistake: the nearest end. No
     // number at all changes nothing.
     if (std::isnan(value)) return;
@@ -215,6 +229,7 @@ void Vst3Pulsewane::applyPoint(ParamID id, double value, int32_t offset, int32_t
     }
     if (int32_t sync = syncOfParamId(id); sync >= 0) {
         tremoloPanner.setSync(kSyncParameters[sync].stage, noteValueOfNormalized(value));
+        syncChanges.fetch_add(1, std::memory_order_release);
         told[kVst3KnobCount + sync] = -1;
         hostChanged.fetch_or(1u << (kVst3KnobCount + sync), std::memory_order_release);
         return;
@@ -222,6 +237,7 @@ void Vst3Pulsewane::applyPoint(ParamID id, double value, int32_t offset, int32_t
     if (id != kProgramParamId) return;
     setProgram(programOfNormalized(value));
     for (int32_t i = 0; i < kToldCount; ++i) told[i] = offset;
+    anyTold = true;
 }
 
 void Vst3Pulsewane::tellHost(const int32_t told[], IParameterChanges* out) {
@@ -297,6 +313,7 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
     // host's controls; -1 for one the host set itself after the program.
     int32_t told[kToldCount];
     std::fill(told, told + kToldCount, -1);
+    bool anyTold = false;
     for (;;) {
         int32_t best = -1;
         int32_t bestOffset = 0;
@@ -319,11 +336,11 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
         }
         if (best < 0) break;
         runTo(bestOffset);
-        applyPoint(queues[best]->getParameterId(), bestValue, bestOffset, told);
+        applyPoint(queues[best]->getParameterId(), bestValue, bestOffset, told, anyTold);
         ++next[best];
     }
     runTo(frames);
-    tellHost(told, data.outputParameterChanges);
+    if (anyTold) tellHost(told, data.outputParameterChanges);
     return frames == 0 || haveOutput ? kResultOk : kInvalidArgument;
 }
 
@@ -381,6 +398,7 @@ tresult Vst3Pulsewane::setParamNormalized(ParamID id, ParamValue value) {
         const auto stage = kSyncParameters[sync].stage;
         if (noteValue == tremoloPanner.sync(stage)) return kResultOk;
         tremoloPanner.setSync(stage, noteValue);
+        syncChanges.fetch_add(1, std::memory_order_release);
         hostChanged.fetch_or(1u << (kVst3KnobCount + sync), std::memory_order_release);
         return kResultOk;
     }
@@ -401,6 +419,7 @@ void Vst3Pulsewane::setAllValues(const float values[5], const int32_t syncs[kNum
                                  int32_t program) {
     for (int32_t i = 0; i < kVst3KnobCount; ++i) tremoloPanner.setValue(i, values[i]);
     for (int32_t k = 0; k < kNumSyncParams; ++k) tremoloPanner.setSync(kSyncParameters[k].stage, syncs[k]);
+    syncChanges.fetch_add(1, std::memory_order_release);
     currentProgram.store(program, relaxed);
     hostChanged.fetch_or((1u << kToldCount) - 1, std::memory_order_release);
 }

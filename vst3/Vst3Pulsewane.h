@@ -175,11 +175,15 @@ private:
 
     // The processor's side of a block: one parameter point applied (`told`
     // keeps, per knob, the offset of the program point that set it last, or
-    // -1), the audio between two offsets run, and the knobs the programs
-    // set told to the host's controls at the block's end.
-    void applyPoint(vst3::ParamID id, double value, int32_t offset, int32_t told[]);
+    // -1; a program point raises `anyTold`), the audio between two offsets
+    // run, and the knobs the programs set told to the host's controls at the
+    // block's end.
+    void applyPoint(vst3::ParamID id, double value, int32_t offset, int32_t told[], bool& anyTold);
     void tellHost(const int32_t told[], vst3::IParameterChanges* out);
     void run(const float* inL, const float* inR, float* outL, float* outR, int32_t from, int32_t to);
+    // Whether either stage follows the song, looked up again only after a
+    // sync changed; the audio thread's.
+    bool followsSong();
     TextRate textRate() const;
     void setProgram(int32_t program);
     void setAllValues(const float values[5], const int32_t syncs[kNumSyncParams], int32_t program);
@@ -195,6 +199,13 @@ private:
     // rate while no one processes).
     TransportFollower follower;
     std::atomic<int32_t> currentProgram{0};
+    // Moved on (after the change) by every setSync, on any thread; with both
+    // stages on Free, run calls the plain processing, the same without the
+    // call that finds that out. The count last looked at and what it found
+    // are the audio thread's.
+    std::atomic<uint32_t> syncChanges{1};
+    uint32_t syncChangesSeen = 0;
+    bool synced = false;
     std::atomic<bool> active{false};
     std::atomic<bool> processing{false};
     std::atomic<float> rateFactor{1.0f};

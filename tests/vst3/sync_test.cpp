@@ -349,6 +349,60 @@ TEST(Vst3Sync, BothFreeIgnoresTheTransport) {
     EXPECT_TRUE(renderVst3(0, 0, song) == without);
 }
 
+// A sync set once blocks ran with both stages on Free, each way a host sets
+// one: a point at its offset, setParamNormalized between blocks, a
+// processor state; and back to Free. A synced oscillator's samples are the
+// song position's alone: from each change on, those of an instance synced
+// from the start, and after a return to Free no longer.
+TEST(Vst3Sync, ASyncSetOnceBlocksRanFreeTakesEffectEveryWay) {
+    constexpr int32_t kBlock = 500, kQuarterFrames = 24000;
+    const std::vector<Block> song = roll(0.0, 120.0, repeat(kBlock, 6 * kQuarterFrames / kBlock));
+    const Stereo synced = renderVst3(8, 0, song);
+    std::string error;
+    LoadedInstance l = loadInstance(PULSEWANE_VST3, error);
+    ASSERT_TRUE(l.instance) << error;
+    ASSERT_TRUE(l.instance->start(kRate, 8192));
+    Stereo out;
+    std::vector<uint8_t> syncedState;
+    for (size_t b = 0; b < song.size(); ++b) {
+        const int32_t at = int32_t(b) * kBlock;
+        ParameterChanges changes;
+        if (b == 0)
+            for (ParamID id = 0; id < 5; ++id) changes.add(id, 0, kKnobs[id]);
+        if (at == 1 * kQuarterFrames) changes.add(kTremoloSync, 100, 8 / 16.0);
+        if (at == 2 * kQuarterFrames) changes.add(kTremoloSync, 200, 0.0);
+        if (at == 3 * kQuarterFrames) {
+            EXPECT_EQ(l.instance->controller->setParamNormalized(kTremoloSync, 8 / 16.0), kResultOk);
+            syncedState = l.instance->componentState();
+        }
+        if (at == 4 * kQuarterFrames) {
+            EXPECT_EQ(l.instance->controller->setParamNormalized(kTremoloSync, 0.0), kResultOk);
+        }
+        if (at == 5 * kQuarterFrames) {
+            MemoryStream state(syncedState);
+            EXPECT_EQ(l.instance->component->setState(&state), kResultOk);
+        }
+        std::vector<float> inL(kBlock, 0.5f), inR(kBlock, -0.25f), outL(kBlock), outR(kBlock);
+        float* in[2] = {inL.data(), inR.data()};
+        float* o[2] = {outL.data(), outR.data()};
+        ProcessContext context = contextOf(*song[b].report);
+        ASSERT_EQ(l.instance->process(in, o, kBlock, &changes, nullptr, kRealtime, &context), kResultOk);
+        out.left.insert(out.left.end(), outL.begin(), outL.end());
+        out.right.insert(out.right.end(), outR.begin(), outR.end());
+    }
+    const auto same = [&](size_t from, size_t to) {
+        return std::equal(out.left.begin() + from, out.left.begin() + to, synced.left.begin() + from) &&
+               std::equal(out.right.begin() + from, out.right.begin() + to, synced.right.begin() + from);
+    };
+    ASSERT_EQ(out.left.size(), synced.left.size());
+    EXPECT_FALSE(same(0, 24100));
+    EXPECT_TRUE(same(24100, 48200));
+    EXPECT_FALSE(same(48200, 72000));
+    EXPECT_TRUE(same(72000, 96000));
+    EXPECT_FALSE(same(96000, 120000));
+    EXPECT_TRUE(same(120000, 144000));
+}
+
 TEST(Vst3Sync, AsksForTempoPositionAndTransportState) {
     std::string error;
     LoadedInstance l = loadInstance(PULSEWANE_VST3, error);
