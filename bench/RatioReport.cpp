@@ -188,8 +188,18 @@ void RatioReport::Finalize() {
         lookup("Create/" + e + "/later", later);
         lookup("Memory/" + e + "#resident_per_instance", resident);
         lookup("Memory/" + e + "#heap_per_instance", heap);
-        std::fprintf(out, "%-8s %13.2f us %13.2f us %15.2f kB %11.2f kB\n", edition, first / 1e3,
-                     later / 1e3, resident / 1024, heap / 1024);
+        // A figure not measured in this run (a filter left it out) is a dash.
+        char cells[4][24];
+        const double values[4] = {first / 1e3, later / 1e3, resident / 1024, heap / 1024};
+        const bool measured[4] = {first >= 0, later >= 0, resident >= 0, heap >= 0};
+        for (int k = 0; k < 4; ++k) {
+            if (measured[k])
+                std::snprintf(cells[k], sizeof cells[k], "%.2f %s", values[k], k < 2 ? "us" : "kB");
+            else
+                std::snprintf(cells[k], sizeof cells[k], "-");
+        }
+        std::fprintf(out, "%-8s %16s %16s %18s %14s\n", edition, cells[0], cells[1], cells[2],
+                     cells[3]);
     }
     std::fprintf(out, "(memory: over 64 instances past the first, each run one block)\n");
 }
