@@ -226,6 +226,11 @@ const void* ClapPulsewane::extension(const char* id) const {
 
 // ---------------------------------------------------------------- process
 
+void ClapPulsewane::setSync(TremoloPanner::Stage stage, int32_t noteValue) {
+    tremoloPanner.setSync(stage, noteValue);
+    syncChanges.fetch_add(1, std::memory_order_release);
+}
+
 inline bool ClapPulsewane::followsSong() {
     if (const uint32_t changes = syncChanges.load(std::memory_order_acquire); changes != syncChangesSeen) {
         syncChangesSeen = changes;
@@ -319,8 +324,7 @@ void ClapPulsewane::applyEvent(const clap_event_header_t* event) {
     if (std::isnan(change->value)) return;
     if (const int32_t sync = syncIndexOfParam(change->param_id); sync >= 0) {
         const double entry = std::clamp(change->value, 0.0, double(kNumNoteValues - 1));
-        tremoloPanner.setSync(kSyncParameters[sync].stage, noteValueFromNumber(entry));
-        syncChanges.fetch_add(1, std::memory_order_release);
+        setSync(kSyncParameters[sync].stage, noteValueFromNumber(entry));
         hostChanged.fetch_or(1u << change->param_id, std::memory_order_release);
         return;
     }
@@ -340,7 +344,7 @@ void ClapPulsewane::takeEdits(const clap_output_events_t* out) {
             if (sync < 0)
                 tremoloPanner.setValue(edit.index, edit.value);
             else
-                tremoloPanner.setSync(kSyncParameters[sync].stage, noteValueFromNumber(edit.value));
+                setSync(kSyncParameters[sync].stage, noteValueFromNumber(edit.value));
         }
         if (!out || !out->try_push) continue;
         if (edit.kind == Edit::Kind::value) {
@@ -385,16 +389,22 @@ void ClapPulsewane::editorBeginGesture(int32_t index) {
 }
 
 void ClapPulsewane::editorSetValue(int32_t index, float value) {
-    if (index < 0 || index >= static_cast<int32_t>(kClapKnobCount)) return;
-    if (edits.setValue(static_cast<uint8_t>(index), value))
+    if (index < 0 || index >= static_cast<int32_t>(kClapKnobCount) ||
+        !queueEdit(static_cast<uint8_t>(index), value))
+        return;
+    handOverEdits();
+}
+
+bool ClapPulsewane::queueEdit(uint8_t index, float value) {
+    if (edits.setValue(index, value))
         waiting[index] = {value, edits.pushedCount(), true};
     else if (edits.holdsValue())
         // Queued at the gesture's end, as the edit after the last one queued
         // so far: nothing else of the gesture can come between.
         waiting[index] = {value, edits.pushedCount() + 1, true};
     else
-        return;
-    handOverEdits();
+        return false;
+    return true;
 }
 
 float ClapPulsewane::editorValue(int32_t index) const {
@@ -408,8 +418,7 @@ void ClapPulsewane::editorPickSync(int32_t sync, int32_t noteValue) {
     if (sync < 0 || sync >= kNumSyncParams) return;
     const auto index = static_cast<uint8_t>(kClapKnobCount + static_cast<uint32_t>(sync));
     if (!edits.beginGesture(index)) return;
-    if (edits.setValue(index, static_cast<float>(noteValue)))
-        waiting[index] = {static_cast<float>(noteValue), edits.pushedCount(), true};
+    queueEdit(index, static_cast<float>(noteValue));
     edits.endGesture(index);
     handOverEdits();
 }
@@ -442,8 +451,7 @@ void ClapPulsewane::setAllValues(const float values[kNumKnobParams],
     for (int32_t i = 0; i < kNumKnobParams; ++i)
         tremoloPanner.setValue(i, values[i]);
     for (int32_t k = 0; k < kNumSyncParams; ++k)
-        tremoloPanner.setSync(kSyncParameters[k].stage, syncs[k]);
-    syncChanges.fetch_add(1, std::memory_order_release);
+        setSync(kSyncParameters[k].stage, syncs[k]);
     currentProgram.store(program, relaxed);
     if (gui) gui->showAllValues();
     if (hostExt.params && hostExt.params->rescan)

@@ -159,6 +159,12 @@ private:
     // Whether either stage follows the song, looked up again only after a
     // sync changed; the audio thread's.
     bool followsSong();
+    // A stage's note value, from any thread, told to the processing: every
+    // sync is set here.
+    void setSync(TremoloPanner::Stage stage, int32_t noteValue);
+    // An editor's value into the queue, or held back by it; false when
+    // neither (its gesture was dropped).
+    bool queueEdit(uint8_t index, float value);
 
     static constexpr uint32_t kTag = 0x50575343;  // 'PWSC'
     uint32_t tag = kTag;

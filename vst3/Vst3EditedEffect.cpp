@@ -26,7 +26,7 @@ int32_t Vst3EditedEffect::hostSyncValue(int32_t sync) {
 }
 
 void Vst3EditedEffect::tellSync(int32_t sync, int32_t noteValue) {
-    plugin.sound().setSync(kSyncParameters[sync].stage, noteValue);
+    plugin.setSync(kSyncParameters[sync].stage, noteValue);
     IComponentHandler* handler = plugin.componentHandler();
     if (!handler) return;
     const ParamID id = kVst3SyncParamIds[sync];

@@ -194,6 +194,11 @@ tresult Vst3Pulsewane::setProcessing(TBool state) {
     return kResultOk;
 }
 
+void Vst3Pulsewane::setSync(TremoloPanner::Stage stage, int32_t noteValue) {
+    tremoloPanner.setSync(stage, noteValue);
+    syncChanges.fetch_add(1, std::memory_order_release);
+}
+
 inline bool Vst3Pulsewane::followsSong() {
     if (const uint32_t changes = syncChanges.load(std::memory_order_acquire); changes != syncChangesSeen) {
         syncChangesSeen = changes;
@@ -228,8 +233,7 @@ void Vst3Pulsewane::applyPoint(ParamID id, double value, int32_t offset, int32_t
         return;
     }
     if (int32_t sync = syncOfParamId(id); sync >= 0) {
-        tremoloPanner.setSync(kSyncParameters[sync].stage, noteValueOfNormalized(value));
-        syncChanges.fetch_add(1, std::memory_order_release);
+        setSync(kSyncParameters[sync].stage, noteValueOfNormalized(value));
         told[kVst3KnobCount + sync] = -1;
         hostChanged.fetch_or(1u << (kVst3KnobCount + sync), std::memory_order_release);
         return;
@@ -397,8 +401,7 @@ tresult Vst3Pulsewane::setParamNormalized(ParamID id, ParamValue value) {
         const int32_t noteValue = noteValueOfNormalized(value);
         const auto stage = kSyncParameters[sync].stage;
         if (noteValue == tremoloPanner.sync(stage)) return kResultOk;
-        tremoloPanner.setSync(stage, noteValue);
-        syncChanges.fetch_add(1, std::memory_order_release);
+        setSync(stage, noteValue);
         hostChanged.fetch_or(1u << (kVst3KnobCount + sync), std::memory_order_release);
         return kResultOk;
     }
@@ -418,8 +421,7 @@ void Vst3Pulsewane::setProgram(int32_t program) {
 void Vst3Pulsewane::setAllValues(const float values[5], const int32_t syncs[kNumSyncParams],
                                  int32_t program) {
     for (int32_t i = 0; i < kVst3KnobCount; ++i) tremoloPanner.setValue(i, values[i]);
-    for (int32_t k = 0; k < kNumSyncParams; ++k) tremoloPanner.setSync(kSyncParameters[k].stage, syncs[k]);
-    syncChanges.fetch_add(1, std::memory_order_release);
+    for (int32_t k = 0; k < kNumSyncParams; ++k) setSync(kSyncParameters[k].stage, syncs[k]);
     currentProgram.store(program, relaxed);
     hostChanged.fetch_or((1u << kToldCount) - 1, std::memory_order_release);
 }

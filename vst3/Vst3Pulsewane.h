@@ -153,7 +153,10 @@ public:
     }
 
     // ---- for the edition's own parts
+    // The values; a sync is set through setSync, never on the sound itself.
     TremoloPanner& sound() { return tremoloPanner; }
+    // A stage's note value, from any thread, told to the processing.
+    void setSync(TremoloPanner::Stage stage, int32_t noteValue);
     // The VST 2 rate code of the rate set up (7..10), 0 for any other rate.
     int32_t rateCode() const { return setupRateCode.load(std::memory_order_relaxed); }
     // The factory program chosen last (0..9; 0 for a new instance, whose
