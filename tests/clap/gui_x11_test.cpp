@@ -613,6 +613,39 @@ TEST_F(ClapGuiTallScreenTest, TheSyncSelectorsSendGesturesAndFollowTheHost) {
     instance->stopProcessing();
 }
 
+// A sync picked in the face while both stages ran free is heard from the
+// block that takes it: the same samples as an instance synced from the
+// start, at the same song position.
+TEST_F(ClapGuiTallScreenTest, ASyncPickedWhileBothRanFreeIsHeardFromTheBlockThatTakesIt) {
+    HostWindow window(kHostX, kHostY, 253, 400, "host");
+    ASSERT_NO_FATAL_FAILURE(embedIn(window));
+    ASSERT_TRUE(instance->startProcessing());
+    TestHost referenceHost;
+    std::unique_ptr<Instance> reference = Instance::create(*module, referenceHost);
+    ASSERT_TRUE(reference);
+    EventList fourBars;
+    fourBars.paramValue(0, 5, 1);  // the tremolo on 4/1
+    reference->params()->flush(reference->plugin(), fourBars.list(), nullptr);
+    ASSERT_TRUE(reference->activate(48000.0, 1, 1024));
+    ASSERT_TRUE(reference->startProcessing());
+    auto block = [](Instance& through, double quarters) {
+        std::vector<float> l(1024, 0.5f), r(1024, -0.25f);
+        float* io[2] = {l.data(), r.data()};
+        const clap_event_transport_t transport = transportAt(
+            quarters, 120.0,
+            CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE | CLAP_TRANSPORT_IS_PLAYING);
+        through.process(io, io, 1024, nullptr, nullptr, &transport);
+        return l;
+    };
+    EXPECT_NE(block(*instance, 1.0), block(*reference, 1.0));
+    FacePointer pointer(window.id(), 1, idler());
+    pointer.click(kSyncSelectorSpots[0]);  // Free to 4/1, queued for the next block
+    idleFor(120);
+    EXPECT_EQ(block(*instance, 2.0), block(*reference, 2.0));
+    EXPECT_EQ(instance->value(5), 1.0);
+    instance->stopProcessing();
+}
+
 TEST_F(ClapGuiTallScreenTest, TheFloatingWindowIsTheFaceAtTheHostsScale) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_TRUE(display);

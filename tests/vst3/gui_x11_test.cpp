@@ -224,6 +224,41 @@ TEST_F(Vst3GuiTest, TheSyncSelectorsSendEditsAndFollowTheHost) {
     EXPECT_EQ(view->removed(), kResultOk);
 }
 
+// A sync picked in the face while both stages ran free is heard from the
+// next block: the same samples as an instance synced from the start, at the
+// same song position.
+TEST_F(Vst3GuiTest, ASyncPickedWhileBothRanFreeIsHeardFromTheNextBlock) {
+    HostWindow window(kHostX, kHostY, 253, 400, "host");
+    ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(window.id()), "X11EmbedWindowID"), kResultOk);
+    idleFor(200);
+    ASSERT_TRUE(loaded.instance->start(48000.0, 1024));
+    std::string error;
+    LoadedInstance reference = loadInstance(PULSEWANE_VST3, error);
+    ASSERT_TRUE(reference.instance) << error;
+    ASSERT_TRUE(reference.instance->start(48000.0, 1024));
+    ASSERT_EQ(reference.instance->controller->setParamNormalized(11, 1 / 16.0), kResultOk);  // 4/1
+    auto block = [](Vst3Instance& through, double quarters) {
+        std::vector<float> l(1024, 0.5f), r(1024, -0.25f);
+        float* io[2] = {l.data(), r.data()};
+        ProcessContext context{};
+        context.state = ProcessContext::kPlaying | ProcessContext::kProjectTimeMusicValid |
+                        ProcessContext::kTempoValid;
+        context.sampleRate = 48000.0;
+        context.projectTimeMusic = quarters;
+        context.tempo = 120.0;
+        EXPECT_EQ(through.process(io, io, 1024, nullptr, nullptr, kRealtime, &context), kResultOk);
+        return l;
+    };
+    EXPECT_NE(block(*loaded.instance, 1.0), block(*reference.instance, 1.0));
+    FacePointer pointer(window.id(), 1, [this] { frame.runTimers(); });
+    pointer.click(kSyncSelectorSpots[0]);  // Free to 4/1
+    idleFor(120);
+    ASSERT_EQ(controller()->getParamNormalized(11), 1 / 16.0);
+    EXPECT_EQ(block(*loaded.instance, 2.0), block(*reference.instance, 2.0));
+    EXPECT_EQ(view->removed(), kResultOk);
+}
+
 TEST_F(Vst3GuiTest, TheHostsContentScaleSizesTheFaceUntilItShows) {
     ASSERT_EQ(view->setFrame(&frame), kResultOk);
     // Asked of the view, as Ardour asks it after createView.
