@@ -1,6 +1,5 @@
 #include "lv2/Lv2Plugin.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -24,8 +23,6 @@ Lv2Plugin::Lv2Plugin(double sampleRate, const LV2_Feature* const* features)
       factor(rateFactorForSampleRate(sampleRate)),
       code(rateCodeForSampleRate(sampleRate)) {
     follower.setSampleRate(sampleRate);
-    std::fill(std::begin(knobTaken), std::end(knobTaken), kNothingTaken);
-    std::fill(std::begin(syncTaken), std::end(syncTaken), kNothingTaken);
 }
 
 void Lv2Plugin::connect(uint32_t port, void* data) {
@@ -52,11 +49,13 @@ namespace {
 
 // A port's value as its bits: a port that holds what it held at the last run
 // has nothing new to set (a NaN too, and -0 apart from 0).
-uint64_t bitsOf(float value) {
+uint32_t bitsOf(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
 }
+
+static_assert(kNumKnobParams + kNumSyncParams <= 8, "one bit per port in portsTaken");
 
 }  // namespace
 
@@ -64,14 +63,18 @@ inline void Lv2Plugin::takePorts() {
     for (int32_t k = 0; k < kNumKnobParams; ++k) {
         if (!knobs[k]) continue;
         const float value = *knobs[k];
-        if (bitsOf(value) == knobTaken[k]) continue;
+        const auto bit = static_cast<uint8_t>(1u << k);
+        if ((portsTaken & bit) && bitsOf(value) == knobTaken[k]) continue;
+        portsTaken |= bit;
         knobTaken[k] = bitsOf(value);
         sound.setValue(k, value);
     }
     for (int32_t k = 0; k < kNumSyncParams; ++k) {
         if (!syncs[k]) continue;
         const float value = *syncs[k];
-        if (bitsOf(value) == syncTaken[k]) continue;
+        const auto bit = static_cast<uint8_t>(1u << (kNumKnobParams + k));
+        if ((portsTaken & bit) && bitsOf(value) == syncTaken[k]) continue;
+        portsTaken |= bit;
         syncTaken[k] = bitsOf(value);
         const int32_t noteValue = noteValueFromNumber(value);
         sound.setSync(kSyncParameters[k].stage, noteValue);

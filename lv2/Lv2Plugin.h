@@ -85,11 +85,11 @@ private:
     const LV2_Atom_Sequence* time = nullptr;
     float* tempoOut = nullptr;
 
-    // The bits of each knob and sync port's value as run last took it (none
-    // before the first: no float has these), and whether each sync follows
-    // the song; the audio thread's alone.
-    static constexpr uint64_t kNothingTaken = ~uint64_t{0};
-    uint64_t knobTaken[kNumKnobParams];
-    uint64_t syncTaken[kNumSyncParams];
+    // The bits of each knob and sync port's value as run last took it, one
+    // bit per port (the knobs', then the syncs') for those run took at all,
+    // and whether each sync follows the song; the audio thread's alone.
+    uint32_t knobTaken[kNumKnobParams] = {};
+    uint32_t syncTaken[kNumSyncParams] = {};
+    uint8_t portsTaken = 0;
     bool synced[kNumSyncParams] = {};
 };
