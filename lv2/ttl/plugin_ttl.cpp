@@ -65,6 +65,13 @@ std::string rateCodePort() {
     return t + "\n\t]";
 }
 
+// The ports after 9 came after the first release, under the same URI: LV2
+// lets a plug-in add a port so only when it is optional, since a host that
+// knows the older version (a saved session, a cache of ports by URI) may
+// leave it unconnected. Hosts still connect, show and save optional control
+// ports as they do the others.
+constexpr const char* kAddedPortProperty = "lv2:connectionOptional";
+
 // The tempo the synced oscillators follow, for the plug-in's own UI, which
 // may run in another process.
 std::string hostTempoPort() {
@@ -78,7 +85,7 @@ std::string hostTempoPort() {
     t += "\t\tlv2:default " + turtleNumber(TransportFollower::kDefaultTempo) + " ;\n";
     t += "\t\tlv2:minimum 0 ;\n";
     t += "\t\tlv2:maximum " + turtleNumber(TransportFollower::kMaximumTempo) + " ;\n";
-    t += "\t\tlv2:portProperty pprops:notAutomatic ;\n";
+    t += "\t\tlv2:portProperty pprops:notAutomatic , " + std::string(kAddedPortProperty) + " ;\n";
     t += "\t\tunits:unit units:bpm\n";
     return t + "\t]";
 }
@@ -97,7 +104,8 @@ std::string syncPortText(int32_t sync) {
     t += "\t\tlv2:default " + std::to_string(kNoteValueFree) + " ;\n";
     t += "\t\tlv2:minimum 0 ;\n";
     t += "\t\tlv2:maximum " + std::to_string(kNumNoteValues - 1) + " ;\n";
-    t += "\t\tlv2:portProperty lv2:integer , lv2:enumeration ;\n";
+    t += "\t\tlv2:portProperty lv2:integer , lv2:enumeration , " + std::string(kAddedPortProperty) +
+         " ;\n";
     t += "\t\tlv2:scalePoint ";
     for (int32_t n = 0; n < kNumNoteValues; ++n) {
         if (n > 0) t += " , ";
@@ -117,7 +125,7 @@ std::string transportPort() {
     t += "\t\tlv2:index " + std::to_string(kPortTime) + " ;\n";
     t += "\t\tlv2:symbol \"transport\" ;\n";
     t += "\t\tlv2:name \"Transport\" ;\n";
-    t += "\t\tlv2:portProperty lv2:connectionOptional\n";
+    t += "\t\tlv2:portProperty " + std::string(kAddedPortProperty) + "\n";
     return t + "\t]";
 }
 

@@ -19,6 +19,7 @@
 #include "lv2/Lv2Ports.h"
 #include "lv2/Lv2Uris.h"
 #include "tests/lv2/Command.h"
+#include "tests/lv2/Triples.h"
 #include "tests/render/AudioFixtures.h"
 
 namespace fs = std::filesystem;
@@ -276,6 +277,43 @@ TEST(Lilv, TheHostTempoPortIsAnOutputTheUiIsToldOf) {
          p = ui.out.find("ui#portNotification", p + 1))
         ++notifications;
     EXPECT_EQ(notifications, 2u);
+}
+
+// The first release had ports 0 to 9; the later ones came under the same
+// URI, which LV2 allows only for a port marked connection optional, since a
+// host that knows the older version may leave it unconnected. The older
+// ports stay required: a host must connect them.
+TEST(Lilv, OnlyThePortsAddedAfterTheFirstReleaseAreConnectionOptional) {
+    constexpr uint32_t kFirstReleasePorts = 10;
+    const std::string optional = "http://lv2plug.in/ns/lv2core#connectionOptional";
+    CommandResult result = run({"lv2info", PULSEWANE_LV2_URI}, {"LV2_PATH=" BUILD_DIR});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string& out = result.out;
+    for (uint32_t index = 0; index < kNumPorts; ++index) {
+        const size_t at = out.find("\tPort " + std::to_string(index) + ":\n");
+        ASSERT_NE(at, std::string::npos) << "port " << index << " in\n" << out;
+        const std::string port = out.substr(at, out.find("\tPort ", at + 1) - at);
+        EXPECT_EQ(port.find(optional) != std::string::npos, index >= kFirstReleasePorts)
+            << "lilv on port " << index << ":\n" << port;
+    }
+
+    CommandResult parsed = run({"sordi", "-o", "ntriples", PULSEWANE_LV2_BUNDLE "/pulsewane.ttl"});
+    ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
+    const std::vector<Triple> triples = readNTriples(parsed.out);
+    const std::string lv2 = "http://lv2plug.in/ns/lv2core#";
+    const auto ports = objectsOf(triples, "<" PULSEWANE_LV2_URI ">", "<" + lv2 + "port>");
+    ASSERT_EQ(ports.size(), static_cast<size_t>(kNumPorts));
+    std::set<uint32_t> marked;
+    for (const std::string& port : ports) {
+        const auto index = objectsOf(triples, port, "<" + lv2 + "index>");
+        ASSERT_EQ(index.size(), 1u) << port;
+        const auto properties = objectsOf(triples, port, "<" + lv2 + "portProperty>");
+        if (std::count(properties.begin(), properties.end(), "<" + optional + ">"))
+            marked.insert(static_cast<uint32_t>(std::stoul(literalText(index[0]))));
+    }
+    std::set<uint32_t> added;
+    for (uint32_t index = kFirstReleasePorts; index < kNumPorts; ++index) added.insert(index);
+    EXPECT_EQ(marked, added);
 }
 
 TEST(Install, BothBundlesLandWhereHostsLook) {

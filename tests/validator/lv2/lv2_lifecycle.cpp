@@ -4,7 +4,9 @@
 // instantiate/cleanup cycles, activate after deactivate starting the sound
 // afresh (LV2 requires it) with the connections kept, instances at different
 // rates side by side, and 64 instances at once on 8 threads, each sounding
-// exactly as it does alone.
+// exactly as it does alone. Each rate is played by an older host too, one
+// that knows only the first release and connects the later ports (all
+// connection optional) to null.
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
@@ -81,10 +83,13 @@ void oneCleanBlock(Lv2Player& player, double rate, Result& result) {
 void rates(Lv2Context& context, Result& result, int& refused) {
     for (double rate : kLv2Rates) {
         auto player = Lv2Player::create(*context.module, rate);
-        if (!result.expect(player != nullptr,
+        auto older = Lv2Player::create(*context.module, rate);
+        if (!result.expect(player && older,
                            "instantiate answered null at " + std::to_string(rate) + " Hz"))
             continue;
         oneCleanBlock(*player, rate, result);
+        older->leaveAddedPortsUnconnected();
+        oneCleanBlock(*older, rate, result);
     }
     // Rates no host should send: refusing them is as good as coping.
     const double odd[] = {0.0, -44100.0, std::nan(""), INFINITY, 1e300, 1e-300};
@@ -201,6 +206,35 @@ void restarts(Lv2Context& context, Result& result) {
     result.expect(tempoFault.empty(), "ports connected before activate: " + tempoFault);
 }
 
+// The sync ports set to note values, then connected to null (a session
+// moved to a host that knows only the first release): the oscillators keep
+// following those note values, as with the ports still connected, and
+// deactivate and activate do not drop them.
+void syncsKeptWhenLeftUnconnected(Lv2Context& context, Result& result) {
+    for (double rate : {44100.0, 48000.0, 96000.0, 1234.5678}) {
+        auto connected = Lv2Player::create(*context.module, rate);
+        auto left = Lv2Player::create(*context.module, rate);
+        if (!result.expect(connected && left, "instantiate answered null")) return;
+        for (auto* p : {connected.get(), left.get()}) {
+            p->setSync(0, 5.0f);
+            p->setSync(1, 9.0f);
+            digest(*p, 3, 50, 4);
+        }
+        left->leaveAddedPortsUnconnected();
+        const std::string at = " at " + std::to_string(rate) + " Hz";
+        result.expect(digest(*left, 3, 51, 40) == digest(*connected, 3, 51, 40),
+                      "the sync ports connected to null after note values were set: the output "
+                      "differs from that with the ports still connected" + at);
+        for (auto* p : {connected.get(), left.get()}) {
+            p->instance().deactivate();
+            p->instance().activate();
+        }
+        result.expect(digest(*left, 3, 52, 40) == digest(*connected, 3, 52, 40),
+                      "the sync ports connected to null: after deactivate and activate the output "
+                      "differs from that with the ports still connected" + at);
+    }
+}
+
 // Instances at different rates at once, each as it sounds alone, with more
 // instantiated and cleaned up between their runs.
 void sideBySide(Lv2Context& context, Result& result) {
@@ -267,11 +301,13 @@ void checkLv2Lifecycle(Lv2Context& context, Result& result) {
     features(context, result);
     const CycleMemory memory = cycles(context, result);
     restarts(context, result);
+    syncsKeptWhenLeftUnconnected(context, result);
     sideBySide(context, result);
     const int64_t blocks = manyInstances(context, result);
-    char figures[300];
+    char figures[400];
     std::snprintf(figures, sizeof figures,
-                  "%zu rates, %d of 6 odd rates refused, %d instantiate/cleanup cycles (%s), restart, "
+                  "%zu rates (and an older host's at each), %d of 6 odd rates refused, %d instantiate/cleanup "
+                  "cycles (%s), restart, syncs kept with their ports left unconnected, "
                   "6 rates side by side, 64 instances x %lld blocks on 8 threads%s",
                   sizeof kLv2Rates / sizeof kLv2Rates[0], refused, memory.cycles, memory.text(context.sanitizer).c_str(),
                   static_cast<long long>(blocks / 64),

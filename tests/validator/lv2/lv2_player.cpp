@@ -37,10 +37,16 @@ void Lv2Player::connectPorts(const float* inL, const float* inR, float* outL, fl
     if (mode == Connect::everyRun || first) {
         for (uint32_t k = 0; k < kKnobs; ++k) in->connect(portFirstKnob + k, &s.knobs[k]);
         in->connect(portRateCode, &s.rateCode);
+        controlsConnected = true;
+        if (addedPortsUnconnected) {
+            for (uint32_t port = kFirstReleasePorts; port < portCount; ++port)
+                in->connect(port, static_cast<void*>(nullptr));
+            return;
+        }
         in->connect(portHostTempo, &s.hostTempo);
         for (uint32_t k = 0; k < kSyncs; ++k) in->connect(portTremoloSync + k, &s.syncs[k]);
-        controlsConnected = true;
     }
+    if (addedPortsUnconnected) return;
     // The transport port likewise (to null too, as LV2 asks of a host
     // that leaves an optional port unconnected).
     if (mode == Connect::everyRun || first || transport != transportConnected) {

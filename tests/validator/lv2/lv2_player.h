@@ -39,6 +39,14 @@ public:
     // port's sequence (null: connected to nothing), taken up the same way.
     void setSync(int32_t sync, float value) { syncs[sync] = value; }
     void setTransport(const LV2_Atom_Sequence* sequence) { transport = sequence; }
+    // From the next run on, the ports added after the first release (the
+    // syncs, the transport, the host tempo) connected to null, as a host
+    // that knows only the first release leaves them: each is connection
+    // optional. The tempo then stays unreported.
+    void leaveAddedPortsUnconnected() {
+        addedPortsUnconnected = true;
+        controlsConnected = false;
+    }
 
     // One block: connectPorts, then runConnected. The four buffers may be
     // the same or overlap in any way a host lets them (in place, or all
@@ -77,6 +85,7 @@ private:
     Connect mode;
     const float* audioConnected[4] = {};
     bool controlsConnected = false;
+    bool addedPortsUnconnected = false;
     float knobs[kKnobs];
     float syncs[kSyncs] = {};
     const LV2_Atom_Sequence* transport = nullptr;

@@ -19,10 +19,15 @@ enum Lv2Port : uint32_t {
     portRateCode = 9,   // control output
     portTremoloSync = 10,  // integer enumeration: 0 Free, 1..16 the note values
     portPannerSync = 11,
-    portTransport = 12,  // atom:Sequence of time:Position, connection optional
-    portHostTempo = 13,  // control output, BPM, not connection optional: a host connects it
+    portTransport = 12,  // atom:Sequence of time:Position
+    portHostTempo = 13,  // control output, BPM
     portCount = 14,
 };
+
+// The first release had ports 0 to 9; every later one (10 to 13) is
+// connection optional, and a host that knows only the first release
+// connects it to null.
+inline constexpr uint32_t kFirstReleasePorts = 10;
 
 inline constexpr int32_t kSyncs = 2;
 inline constexpr int32_t kNoteValueEntries = 17;

@@ -5,7 +5,9 @@
 // new memory before each run, as Ardour does it, so a plug-in that keeps an
 // old location reads or writes the wrong buffer and it shows here; both
 // outputs (rate code and host tempo) must say what they declare after every
-// run, run(0) included.
+// run, run(0) included. A fifth instance plays a host that knows only the
+// first release: its later ports (all connection optional) connected to
+// null, it must sound as the others do on Free, which they are on here.
 #include <cstdio>
 #include <random>
 
@@ -25,9 +27,9 @@ constexpr int kPools = 3;  // buffers per role, used in turn
 // Where each block's buffers come from: a pool of each, in turn, so that
 // no two runs in a row see the same locations.
 struct Pools {
-    std::vector<StereoBuffer> input, separate, inPlace, oneBuffer, twinInput, twinOutput;
+    std::vector<StereoBuffer> input, separate, inPlace, oneBuffer, twinInput, twinOutput, older;
     Pools() {
-        for (auto* pool : {&input, &separate, &inPlace, &oneBuffer, &twinInput, &twinOutput})
+        for (auto* pool : {&input, &separate, &inPlace, &oneBuffer, &twinInput, &twinOutput, &older})
             for (int n = 0; n < kPools; ++n) pool->emplace_back(kMaxBlock);
     }
 };
@@ -45,14 +47,16 @@ void checkLv2Processing(Lv2Context& context, Result& result) {
     for (double rate : kLv2Rates) {
         // a: separate buffers; b: in place; c: all four ports on one buffer;
         // d: separate buffers with c's input on both channels, which c's
-        // result must match.
+        // result must match; e: as a, from an older host.
         auto a = Lv2Player::create(*context.module, rate);
         auto b = Lv2Player::create(*context.module, rate);
         auto c = Lv2Player::create(*context.module, rate);
         auto d = Lv2Player::create(*context.module, rate);
-        if (!result.expect(a && b && c && d,
+        auto e = Lv2Player::create(*context.module, rate);
+        if (!result.expect(a && b && c && d && e,
                            "instantiate answered null at " + std::to_string(rate) + " Hz"))
             return;
+        e->leaveAddedPortsUnconnected();
         const float wantCode = expectedRateCode(rate);
         float values[kParameters];
         auto sizes = blockSizes(rng);
@@ -62,7 +66,7 @@ void checkLv2Processing(Lv2Context& context, Result& result) {
             const int pool = static_cast<int>(block % kPools);
             if (block % 5 == 0) {
                 randomParameters(rng, values);
-                for (auto* p : {a.get(), b.get(), c.get(), d.get()}) p->setKnobs(values);
+                for (auto* p : {a.get(), b.get(), c.get(), d.get(), e.get()}) p->setKnobs(values);
             }
             std::snprintf(where, sizeof where, "rate %.9g Hz, block %zu of %d frames (%s)", rate, block,
                           frames, describeKnobs(values).c_str());
@@ -123,7 +127,21 @@ void checkLv2Processing(Lv2Context& context, Result& result) {
                               wrong, shared[wrong], twinOut.channel(0)[wrong], twinOut.channel(1)[wrong]);
                 result.fail(text + std::string(where));
             }
-            for (auto* p : {b.get(), c.get(), d.get()}) {
+            StereoBuffer& older = pools.older[pool];
+            older.fillGuard();
+            e->run(inputCopy.channel(0), inputCopy.channel(1), older.channel(0), older.channel(1), frames);
+            int32_t differs = -1;
+            for (int32_t i = 0; i < frames && differs < 0; ++i)
+                for (int ch = 0; ch < 2; ++ch)
+                    if (bitsOf(older.channel(ch)[i]) != bitsOf(separate.channel(ch)[i])) differs = i;
+            result.expect(differs < 0, "ports 10 to 13 connected to null (an older host): frame " +
+                                           std::to_string(differs) +
+                                           " differs from an instance's on Free with every port connected, " +
+                                           where);
+            result.expect(older.guardIntact(frames),
+                          std::string("ports 10 to 13 connected to null: written past the block's frames, ") +
+                              where);
+            for (auto* p : {b.get(), c.get(), d.get(), e.get()}) {
                 float other = p->reportedRateCode();
                 result.expect(bitsOf(other) == bitsOf(wantCode),
                               "the rate-code port reads " + std::to_string(other) + ", not " +
@@ -135,15 +153,16 @@ void checkLv2Processing(Lv2Context& context, Result& result) {
                 const std::string tempo = hostTempoFault(p->reportedTempo(), kHostTempoDefault);
                 result.expect(tempo.empty(), tempo + " before any transport, " + where);
             }
-            runs += 4;
-            frameCount += 4 * static_cast<int64_t>(frames);
+            runs += 5;
+            frameCount += 5 * static_cast<int64_t>(frames);
             if (result.failureTotal() > 50) return;
         }
     }
     char figures[200];
     std::snprintf(
         figures, sizeof figures,
-        "%zu rates x %d block sizes x 3 layouts, ports reconnected every run, %lld runs, %lld frames",
+        "%zu rates x %d block sizes x 3 layouts and an older host's, ports reconnected every run, %lld runs, "
+        "%lld frames",
         sizeof kLv2Rates / sizeof kLv2Rates[0], sizeCount, static_cast<long long>(runs),
         static_cast<long long>(frameCount));
     result.figures(figures);

@@ -92,11 +92,19 @@ public:
         audioBuffer[port] = buffer;
         instance->connect(port, memory.buffers[buffer].data());
     }
-    void connectControls(int slot) {
+    // `addedUnconnected`: the ports after the first release's connected to
+    // null, as a host that knows only that release leaves them.
+    void connectControls(int slot, bool addedUnconnected = false) {
         knobSlot = slot;
+        addedPortsNull = addedUnconnected;
         for (uint32_t k = 0; k < kKnobs; ++k)
             instance->connect(portFirstKnob + k, &memory.knobSlots[slot][k]);
         instance->connect(portRateCode, &memory.rateSlots[slot % 2]);
+        if (addedUnconnected) {
+            for (uint32_t port = kFirstReleasePorts; port < portCount; ++port)
+                instance->connect(port, static_cast<void*>(nullptr));
+            return;
+        }
         instance->connect(portHostTempo, &memory.tempoSlots[slot % 2]);
         for (uint32_t k = 0; k < kSyncs; ++k)
             instance->connect(portTremoloSync + k, &memory.syncSlots[slot][k]);
@@ -126,6 +134,7 @@ private:
     double rate = 0.0;
     int audioBuffer[4] = {0, 1, 2, 3};
     int knobSlot = 0;
+    bool addedPortsNull = false;
     float knobs[kKnobs];
     float syncs[kSyncs] = {};
     HostUridMap uris;
@@ -188,8 +197,18 @@ void ScriptHost::run(uint32_t frames) {
         bad = text;
         return;
     }
-    // Whatever the transport port held, the tempo output stays a tempo.
-    if (std::string fault = hostTempoOutOfBounds(tempo); !fault.empty()) {
+    // Connected to null, the tempo output leaves the memory it had before
+    // alone; connected, it stays a tempo whatever the transport port held.
+    if (addedPortsNull) {
+        if (bitsOf(tempo) != bitsOf(guardValue())) {
+            std::snprintf(text, sizeof text,
+                          "run(%u) wrote %.9g into the host-tempo memory it was connected to before "
+                          "being connected to null",
+                          frames, tempo);
+            bad = text;
+            return;
+        }
+    } else if (std::string fault = hostTempoOutOfBounds(tempo); !fault.empty()) {
         std::snprintf(text, sizeof text, "after run(%u) at %.17g Hz ", frames, rate);
         bad = text + fault;
         return;
@@ -309,9 +328,12 @@ Lv2ScriptOutcome runLv2Script(const LV2_Descriptor* descriptor, const std::strin
             for (uint32_t p = 0; p < 4; ++p) host.connectAudio(p, layout[p] + shift);
             break;
         }
-        case 4:
-            host.connectControls(in.byte() % kKnobSlots);
+        case 4: {
+            // Now and then as a host that knows only the first release.
+            const uint8_t b = in.byte();
+            host.connectControls(b % kKnobSlots, b >= 240);
             break;
+        }
         case 5:
             host.toggleActive();
             break;

@@ -1,7 +1,9 @@
 // A byte string read as a sequence of LV2 host calls against the plug-in:
 // instantiate at a chosen rate from 1 Hz to 1 MHz, connect any audio port
 // to any of the host's buffers (separate, in place, several ports on one),
-// move the control ports to other memory, activate and deactivate, write
+// move the control ports to other memory (the ones after the first
+// release's now and then to null, as an older host leaves them, each being
+// connection optional), activate and deactivate, write
 // any float into a knob or sync port, fill the transport port (lv2_transport.h)
 // with positions, malformed atoms or garbage, run blocks of any size from 0
 // frames on. The
@@ -15,7 +17,8 @@
 // expectation: instantiate refusing a rate in range, a write past the block
 // or into a buffer only an input is connected to, a write into a control
 // input or the transport input, a wrong rate code after a run, a host-tempo
-// output left unwritten, NaN or outside 0..999 after a run, or faulty output
+// output left unwritten, NaN or outside 0..999 after a run (or written to
+// memory it was connected to before null), or faulty output
 // (NaN, infinity, subnormal, louder than its input) while every knob is
 // inside 0..1.
 #pragma once
