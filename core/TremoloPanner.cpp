@@ -11,6 +11,16 @@ namespace {
 
 constexpr auto relaxed = std::memory_order_relaxed;
 
+// Each slot holds one knob.
+constexpr bool eachKnobHasASlotOfItsOwn(const int32_t (&slots)[kNumKnobParams]) {
+    bool taken[kNumKnobParams] = {};
+    for (int32_t slot : slots) {
+        if (slot < 0 || slot >= kNumKnobParams || taken[slot]) return false;
+        taken[slot] = true;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Both tables follow one rule from the same start, so the half-period table
@@ -20,25 +30,17 @@ TremoloPanner::TremoloPanner() : table(sineTable()) {}
 TremoloPanner::~TremoloPanner() = default;
 
 void TremoloPanner::setValue(int32_t index, float value) {
-    switch (index) {
-        case kTremoloDepth: tremoloDepth.store(value, relaxed); break;
-        case kTremoloSpeed: tremoloSpeed.store(value, relaxed); break;
-        case kPannerDepth: pannerDepth.store(value, relaxed); break;
-        case kPannerSpeed: pannerSpeed.store(value, relaxed); break;
-        case kMix: mix.store(value, relaxed); break;
-        default: break;
-    }
+    static_assert(eachKnobHasASlotOfItsOwn(kSlot));
+    static_assert(kSlot[kTremoloDepth] == 0 && kSlot[kPannerDepth] == 1 && kSlot[kMix] == 2 &&
+                      kSampleValues == 3,
+                  "the vector loop reads tremolo depth, panner depth and mix as one block");
+    if (index < 0 || index >= kNumKnobParams) return;
+    values[kSlot[index]].store(value, relaxed);
 }
 
 float TremoloPanner::value(int32_t index) const {
-    switch (index) {
-        case kTremoloDepth: return tremoloDepth.load(relaxed);
-        case kTremoloSpeed: return tremoloSpeed.load(relaxed);
-        case kPannerDepth: return pannerDepth.load(relaxed);
-        case kPannerSpeed: return pannerSpeed.load(relaxed);
-        case kMix: return mix.load(relaxed);
-        default: return 0.0f;
-    }
+    if (index < 0 || index >= kNumKnobParams) return 0.0f;
+    return knob(index).load(relaxed);
 }
 
 void TremoloPanner::setSync(Stage stage, int32_t noteValue) {

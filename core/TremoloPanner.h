@@ -6,7 +6,7 @@
 // process, so all of them give the same audio to the bit.
 //
 // Threads: process runs on the host's audio thread; the value setters may
-// be called on any thread meanwhile. The five values are atomic with
+// be called on any thread meanwhile. The knobs' values are atomic with
 // relaxed order and nothing takes a lock. Depths and mix are read for every
 // sample, speeds once per block. The oscillators' phases and indices belong
 // to the thread that processes. process allocates nothing and calls
@@ -21,7 +21,7 @@
 #include <cstdint>
 
 #include "core/oscillator.h"
-
+#include "core/parameters.h"
 #include "core/song_position.h"
 
 class TremoloPanner {
@@ -29,7 +29,7 @@ public:
     static constexpr int32_t kTremoloTableSize = 18002;
     static constexpr int32_t kPannerTableSize = 36004;
 
-    // All five values start at 0 and both oscillators at the table's start.
+    // All the knobs' values start at 0 and both oscillators at the table's start.
     // The first instance in the module builds the sine table (about 0.4 ms);
     // any later one only points at it. Allocates nothing.
     TremoloPanner();
@@ -37,10 +37,11 @@ public:
     TremoloPanner(const TremoloPanner&) = delete;
     TremoloPanner& operator=(const TremoloPanner&) = delete;
 
-    // A knob's value by parameter index 0..4 (core/parameters.h), stored as
-    // given (no clamping: the processing copes with any float). Any thread.
+    // A knob's value by parameter index (core/parameters.h), stored as
+    // given (no clamping: the processing copes with any float); any other
+    // index is ignored. Any thread.
     void setValue(int32_t index, float value);
-    // The stored value of 0..4; 0 for any other index. Any thread.
+    // The stored value of a knob; 0 for any other index. Any thread.
     float value(int32_t index) const;
 
     // The note value (core/note_values.h) an oscillator follows: 0 (Free)
@@ -82,20 +83,26 @@ public:
     // no one processes.
     const float* getTremoloTable() const { return table; }
     const float* getPannerTable() const { return table; }
-    int32_t getTremoloIndex() const { return tremolo.oscillator.index; }
-    int32_t getPannerIndex() const { return panner.oscillator.index; }
-    float getTremoloPhase() const { return tremolo.oscillator.phase; }
-    float getPannerPhase() const { return panner.oscillator.phase; }
+    int32_t getTremoloIndex() const { return tremolo.index(); }
+    int32_t getPannerIndex() const { return panner.index(); }
+    float getTremoloPhase() const { return tremolo.phase(); }
+    float getPannerPhase() const { return panner.phase(); }
 
 private:
+    // The vector loops of the free processing (TremoloPannerProcess.cpp)
+    // work on the members below.
+    friend struct FreeLoops;
+
     // The loop with the stages that run compiled in (process.cpp).
     template <bool Tremolo, bool Panner>
     void runSyncedBlock(const float* inL, const float* inR, float* outL, float* outR,
                         int32_t frames, float tremoloIncrement, float pannerIncrement,
                         double tremoloCycle, double pannerCycle, const SongClock& clock);
-    template <bool Tremolo, bool Panner>
-    void runBlock(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
-                  float tremoloIncrement, float pannerIncrement);
+    // A block whose increments are a whole table length or more: the
+    // written steps one sample at a time.
+    void runWrittenSteps(const float* inL, const float* inR, float* outL, float* outR,
+                         int32_t frames, bool tremoloRuns, bool pannerRuns,
+                         float tremoloIncrement, float pannerIncrement);
 
     // Both oscillators at these phases (each inside its table), their
     // indices the phases truncated. Only when no one processes.
@@ -104,20 +111,29 @@ private:
     // kPannerTableSize entries; the tremolo's kTremoloTableSize are its
     // beginning (core/sine_table.h). Shared, never written.
     const float* table;
-    // The oscillators as the last block left them: the float phase and
-    // index, and the whole-number run the vector loop steps them with, kept
-    // from block to block while the increment stays the same.
+    // The oscillators as the last block left them: the whole-number run
+    // the vector loop steps them with, kept from block to block while the
+    // increment stays the same, and the float phase and index, brought up
+    // to date from the run only where a path of float steps or a getter
+    // needs them.
     KeptOscillator<kTremoloTableSize> tremolo;
     KeptOscillator<kPannerTableSize> panner;
 
-    // The three values the processing reads for every sample, side by side
-    // in one aligned block of 16 bytes, in this order (process.cpp reads
-    // them together).
-    alignas(16) std::atomic<float> tremoloDepth{0.0f};
-    std::atomic<float> pannerDepth{0.0f};
-    std::atomic<float> mix{0.0f};
-    std::atomic<float> tremoloSpeed{0.0f};
-    std::atomic<float> pannerSpeed{0.0f};
+    // Where each knob's value lies in `values`, by parameter index: the
+    // three the processing reads for every sample (tremolo depth, panner
+    // depth, mix) first, side by side in one aligned block of 16 bytes
+    // (the parameters' own order has the speeds between them), then the
+    // rest. A new knob is one more entry here and in the parameter table.
+    static constexpr int32_t kSlot[kNumKnobParams] = {
+        0,  // kTremoloDepth
+        3,  // kTremoloSpeed
+        1,  // kPannerDepth
+        4,  // kPannerSpeed
+        2,  // kMix
+    };
+    static constexpr int32_t kSampleValues = 3;  // slots 0..2, read together
+    alignas(16) std::atomic<float> values[kNumKnobParams] = {};
+    const std::atomic<float>& knob(int32_t parameter) const { return values[kSlot[parameter]]; }
     std::atomic<int32_t> tremoloSync{0};
     std::atomic<int32_t> pannerSync{0};
 };

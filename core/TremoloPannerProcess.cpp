@@ -86,23 +86,20 @@ template <bool Tremolo, bool Panner, int Width>
     }
 }
 
-// The depths and the mix from one read of each. Every sample still reads
-// each value itself; where all the reads of a group of samples give these
-// bits (the usual case by far), these values are exactly the samples' own.
-struct SharedValues {
-    uint32_t tremoloDepthBits, pannerDepthBits, mixBits;
-    float tremoloDepth, pannerDepth, mix;
-
-    explicit SharedValues(const Shared& shared) { take(shared); }
-    void take(const Shared& shared) {
-        tremoloDepth = shared.tremoloDepth.load(relaxed);
-        pannerDepth = shared.pannerDepth.load(relaxed);
-        mix = shared.mix.load(relaxed);
-        tremoloDepthBits = bitsOf(tremoloDepth);
-        pannerDepthBits = bitsOf(pannerDepth);
-        mixBits = bitsOf(mix);
-    }
-};
+// The depths and the mix from one read of the block they lie in (lanes 0,
+// 1 and 2; lane 3 is not looked at). Every sample still reads each value
+// itself; where all the reads of a group of samples give these bits (the
+// usual case by far), these values are exactly the samples' own.
+template <class Lanes>
+inline __m128i readSampleValues(const Shared& shared) {
+#if defined(__SANITIZE_THREAD__)
+    return _mm_setr_epi32(static_cast<int32_t>(bitsOf(shared.tremoloDepth.load(relaxed))),
+                          static_cast<int32_t>(bitsOf(shared.pannerDepth.load(relaxed))),
+                          static_cast<int32_t>(bitsOf(shared.mix.load(relaxed))), 0);
+#else
+    return Lanes::readBlock(&shared.tremoloDepth);
+#endif
+}
 
 // A group's indices where the run cannot take its steps in one stride (the
 // phase leaves its binade or wraps): the steps one at a time, and the run of
@@ -130,247 +127,6 @@ template <int32_t Length>
     r.run.takeUp(r.oscillator);
 }
 
-struct VectorWork {
-    const float* inL;
-    const float* inR;
-    float* outL;
-    float* outR;
-    int32_t frames;
-    const Shared& shared;
-    const float* table;  // the panner's; the tremolo's is its beginning
-    KeptOscillator<TremoloPanner::kTremoloTableSize>& tremolo;
-    KeptOscillator<TremoloPanner::kPannerTableSize>& panner;
-};
-
-// The block's whole groups of a vector's width of samples, a chunk at a time:
-// first the oscillators' steps and table reads of the whole chunk, then the
-// arithmetic, whose long chain of products then waits for no load. Then
-// the frames past the last whole group (the tail) as one more group: loaded
-// with silence in the lanes past them, computed as any group, and only they
-// are stored, the oscillators moved on by exactly as many steps. Each of
-// those frames thus gets the very sums and products a whole group's frame
-// gets, and nothing is read or written past the caller's blocks.
-//
-// Its eight-lane form is only ever inlined whole into a function compiled
-// for AVX (below), so the calls that GCC warns would pass AVX vectors
-// without AVX never exist.
-#if !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-template <class Lanes, bool Tremolo, bool Panner>
-inline void vectorGroups(VectorWork& work) {
-    using Floats = typename Lanes::Floats;
-    constexpr int W = Lanes::kWidth;
-    constexpr int kChunkGroups = 64 / W;
-    const float* inL = work.inL;
-    const float* inR = work.inR;
-    float* outL = work.outL;
-    float* outR = work.outR;
-    // Whole groups, and the frames past them (fewer than a group).
-    const int64_t groups = work.frames / W;
-    const int tail = work.frames % W;
-    const Shared& shared = work.shared;
-    const float* table = work.table;
-    auto& tremolo = work.tremolo;
-    auto& panner = work.panner;
-
-    SharedValues values(shared);
-    Floats oneMinusD, D, m, oneMinusM;
-    __m128i expected;
-    auto splat = [&]() {
-        expected = _mm_setr_epi32(static_cast<int32_t>(values.tremoloDepthBits),
-                                  static_cast<int32_t>(values.pannerDepthBits),
-                                  static_cast<int32_t>(values.mixBits), 0);
-        oneMinusD = Lanes::splat(1.0f - values.tremoloDepth);
-        D = Lanes::splat(values.pannerDepth);
-        m = Lanes::splat(values.mix);
-        oneMinusM = Lanes::splat(1.0f - values.mix);
-    };
-    splat();
-    const Floats one = Lanes::splat(1.0f);
-    const Floats zero = Lanes::zero();
-
-    // The lambdas below take the lanes they work in as a tag: the loop's
-    // own, or, for a short tail in eight lanes, four (the same operations
-    // lane by lane, on half as many), the loop's vectors cut down to them.
-
-    // Whether every read of the group's samples gives the bits of `values`.
-    // The three values lie side by side (the block's lanes 0, 1 and 2), so
-    // each sample reads them with one load (in the loop's own encoding);
-    // lane 3 is not looked at.
-    auto readTheSame = [&](auto tag) {
-        constexpr int K = decltype(tag)::kWidth;
-#if defined(__SANITIZE_THREAD__)
-#pragma GCC unroll 8
-        for (int k = 0; k < K; ++k) {
-            if constexpr (Tremolo)
-                if (!readsAs(shared.tremoloDepth, values.tremoloDepthBits)) return false;
-            if constexpr (Panner)
-                if (!readsAs(shared.pannerDepth, values.pannerDepthBits)) return false;
-            if (!readsAs(shared.mix, values.mixBits)) return false;
-        }
-        return true;
-#else
-        const void* block = &shared.tremoloDepth;
-        __m128i equal = Lanes::readEquals(block, expected);
-#pragma GCC unroll 8
-        for (int k = 1; k < K; ++k) equal = Lanes::both(equal, Lanes::readEquals(block, expected));
-        constexpr int lanes = (Tremolo ? 1 : 0) | (Panner ? 2 : 0) | 4;
-        return (_mm_movemask_ps(_mm_castsi128_ps(equal)) & lanes) == lanes;
-#endif
-    };
-    // A group's table entries, and the run moved on past its first `count`
-    // samples (a whole group's, or a tail's fewer). While the position is
-    // below `below`, all W steps stay in the binade and inside the table, so
-    // the lanes past `count` read entries that exist; past it, they read
-    // entry 0.
-    auto entries = [table](auto tag, auto& r, int64_t& position, int64_t& step, int64_t& below,
-                           float* out, int count) {
-        using L = decltype(tag);
-        constexpr int point = std::remove_reference_t<decltype(r.run)>::kPoint;
-        int64_t k[L::kWidth];
-        if (position < below) [[likely]] {
-            int64_t p = position;
-#pragma GCC unroll 8
-            for (int j = 0; j < L::kWidth; ++j) {
-                k[j] = p >> point;
-                p = p + step;
-            }
-            position = count == L::kWidth ? p : position + count * step;
-        } else {
-            r.run.position = position;
-            crossSteps(r, k, count);
-            for (int j = count; j < L::kWidth; ++j) k[j] = 0;
-            position = r.run.position;
-            step = r.run.step;
-            below = r.run.below(W);
-        }
-        L::store(out, L::gather(table, k));
-    };
-
-    int64_t tPosition = tremolo.run.position;
-    int64_t tStep = tremolo.run.step;
-    int64_t tBelow = tremolo.run.below(W);
-    int64_t pPosition = panner.run.position;
-    int64_t pStep = panner.run.step;
-    int64_t pBelow = panner.run.below(W);
-    alignas(32) float tremoloEntries[kChunkGroups * W];
-    alignas(32) float pannerEntries[kChunkGroups * W];
-
-    // One group in place in `left` and `right`, its table entries at
-    // tEntries and pEntries.
-    auto group = [&](auto tag, auto& left, auto& right, const float* tEntries,
-                     const float* pEntries) {
-        using L = decltype(tag);
-        using V = typename L::Floats;
-        if (!readTheSame(tag)) [[unlikely]] {
-            alignas(32) float l[L::kWidth], r[L::kWidth];
-            L::store(l, left);
-            L::store(r, right);
-            groupWithOwnReads<Tremolo, Panner, L::kWidth>(l, r, l, r, shared, tEntries,
-                                                          pEntries);
-            left = L::load(l);
-            right = L::load(r);
-            values.take(shared);
-            splat();
-            return;
-        }
-        const V m_ = Lanes::template as<L>(m);
-        const V oneMinusM_ = Lanes::template as<L>(oneMinusM);
-        const V one_ = Lanes::template as<L>(one);
-        if constexpr (Tremolo) {
-            V entry = L::load(tEntries);
-            // min answers its second operand unless the first is smaller: 1
-            // for a sum of 1 or more, and for NaN, as the written clamp.
-            V gain = L::min(L::add(Lanes::template as<L>(oneMinusD), entry), one_);
-            V L_ = left;
-            V wetL = L::mul(L_, gain);
-            V wetR = L::mul(gain, right);
-            left = L::add(L::mul(wetL, m_), L::mul(oneMinusM_, L_));
-            right = L::add(L::mul(wetR, m_), L::mul(oneMinusM_, right));
-        }
-        if constexpr (Panner) {
-            const V zero_ = Lanes::template as<L>(zero);
-            V entry = L::load(pEntries);
-            V pan = L::mul(Lanes::template as<L>(D), entry);
-            // max and min answer their second operand (0) for NaN.
-            V gL = L::sub(one_, L::max(pan, zero_));
-            V gR = L::add(L::min(pan, zero_), one_);
-            V L_ = left;
-            V wetL = L::mul(gL, L_);
-            V wetR = L::mul(gR, right);
-            left = L::add(L::mul(wetL, m_), L::mul(oneMinusM_, L_));
-            right = L::add(L::mul(wetR, m_), L::mul(oneMinusM_, right));
-        }
-    };
-
-    for (int64_t first = 0; first < groups; first += kChunkGroups) {
-        const int64_t n = std::min<int64_t>(kChunkGroups, groups - first);
-        for (int64_t c = 0; c < n; ++c) {
-            if constexpr (Tremolo)
-                entries(Lanes{}, tremolo, tPosition, tStep, tBelow, tremoloEntries + W * c, W);
-            if constexpr (Panner)
-                entries(Lanes{}, panner, pPosition, pStep, pBelow, pannerEntries + W * c, W);
-        }
-        for (int64_t c = 0; c < n; ++c) {
-            const int64_t i = W * (first + c);
-            Floats left = Lanes::load(inL + i);
-            Floats right = Lanes::load(inR + i);
-            group(Lanes{}, left, right, tremoloEntries + W * c, pannerEntries + W * c);
-            Lanes::store(outL + i, left);
-            Lanes::store(outR + i, right);
-        }
-    }
-
-    // The tail as one group in the lanes `tag` names.
-    auto tailGroup = [&](auto tag) {
-        using L = decltype(tag);
-        const int64_t i = W * groups;
-        if constexpr (Tremolo)
-            entries(tag, tremolo, tPosition, tStep, tBelow, tremoloEntries, tail);
-        if constexpr (Panner) entries(tag, panner, pPosition, pStep, pBelow, pannerEntries, tail);
-        auto left = L::loadFirst(inL + i, tail);
-        auto right = L::loadFirst(inR + i, tail);
-        group(tag, left, right, tremoloEntries, pannerEntries);
-        L::storeFirst(outL + i, left, tail);
-        L::storeFirst(outR + i, right, tail);
-    };
-    if (tail > 0) {
-        // Up to four frames past the last group of eight take a group of
-        // four: the same values for half the work.
-        if constexpr (W == 8) {
-            if (tail <= 4)
-                tailGroup(Lanes4{});
-            else
-                tailGroup(Lanes{});
-        } else {
-            tailGroup(Lanes{});
-        }
-    }
-    tremolo.run.position = tPosition;
-    panner.run.position = pPosition;
-}
-
-
-#if !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
-// The loop at each width, each a function of its own so that nothing it
-// keeps in registers has to survive a call. The eight-lane one is compiled
-// for AVX as a whole: every call in it is inlined (flatten) but those to the
-// rare paths, which are compiled for any x86-64.
-template <bool Tremolo, bool Panner>
-[[gnu::noinline]] void groupsOfFour(VectorWork& work) {
-    vectorGroups<Lanes4, Tremolo, Panner>(work);
-}
-
-template <bool Tremolo, bool Panner>
-[[gnu::noinline, gnu::flatten, gnu::target("avx")]] void groupsOfEight(VectorWork& work) {
-    vectorGroups<Lanes8, Tremolo, Panner>(work);
-}
-
 // GCC builds the plug-in and inlines the eight-lane loop whole into its AVX
 // function; clang, which builds only the fuzzing target, gets four lanes.
 #if defined(__clang__)
@@ -387,7 +143,277 @@ const bool processorHasAvx = [] {
 
 std::atomic<int32_t> lanesInUse{processorHasAvx ? Lanes8::kWidth : Lanes4::kWidth};
 
+// The frames the free processing of a running stage leaves as they come.
+[[gnu::noinline]] void copyThrough(const float* inL, const float* inR, float* outL, float* outR,
+                                   int32_t frames) {
+    for (int32_t i = 0; i < frames; ++i) {
+        outL[i] = inL[i];
+        outR[i] = inR[i];
+    }
+}
+
 }  // namespace
+
+// The vector loops of the free processing, one function for each width and
+// each set of running stages, all of them reached through one table.
+struct FreeLoops {
+    // A block through the loop of `Lanes`' width with the stages that run
+    // compiled in, their runs prepared.
+    //
+    // A chunk of up to 64 frames at a time: first the oscillators' steps
+    // and table reads of the whole chunk, then the arithmetic, whose long
+    // chain of products then waits for no load. The last chunk takes the
+    // frames past the last whole group (the tail) as one more group, whose
+    // steps and reads are taken with the chunk's: loaded with silence in
+    // the lanes past them, computed as any group, and only they are stored,
+    // the oscillators moved on by exactly as many steps. Each of those
+    // frames thus gets the very sums and products a whole group's frame
+    // gets, and nothing is read or written past the caller's blocks.
+    //
+    // Its eight-lane form is only ever inlined whole into a function
+    // compiled for AVX (below), so the calls that GCC warns would pass AVX
+    // vectors without AVX never exist.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+    template <class Lanes, bool Tremolo, bool Panner>
+    static inline void groups(TremoloPanner& sound, const float* inL, const float* inR,
+                              float* outL, float* outR, int32_t frames) {
+        using Floats = typename Lanes::Floats;
+        constexpr int W = Lanes::kWidth;
+        constexpr int32_t kChunk = 64;
+        const float* const table = sound.table;
+        auto& tremolo = sound.tremolo;
+        auto& panner = sound.panner;
+        const Shared shared{sound.values[0], sound.values[1], sound.values[2]};
+
+        // The values every group compares its reads with, and as vectors.
+        __m128i expected;
+        Floats oneMinusD, D, m, oneMinusM;
+        auto take = [&](__m128i bits) {
+            expected = bits;
+            const __m128 v = _mm_castsi128_ps(bits);
+            // 1 - d and 1 - m lane by lane, as the written steps subtract.
+            const __m128 oneMinus = _mm_sub_ps(_mm_set1_ps(1.0f), v);
+            oneMinusD = Lanes::template splatLane<0>(oneMinus);
+            D = Lanes::template splatLane<1>(v);
+            m = Lanes::template splatLane<2>(v);
+            oneMinusM = Lanes::template splatLane<2>(oneMinus);
+        };
+        take(readSampleValues<Lanes>(shared));
+        const Floats one = Lanes::splat(1.0f);
+        const Floats zero = Lanes::zero();
+
+        // The lambdas below take the lanes they work in as a tag: the loop's
+        // own, or, for a short tail in eight lanes, four (the same
+        // operations lane by lane, on half as many), the loop's vectors cut
+        // down to them.
+
+        // Whether every read of the group's samples gives the bits of
+        // `expected`. The three values lie side by side (the block's lanes
+        // 0, 1 and 2), so each sample reads them with one load (in the
+        // loop's own encoding); lane 3 is not looked at.
+        auto readTheSame = [&](auto tag) {
+            constexpr int K = decltype(tag)::kWidth;
+#if defined(__SANITIZE_THREAD__)
+            alignas(16) uint32_t bits[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(bits), expected);
+#pragma GCC unroll 8
+            for (int k = 0; k < K; ++k) {
+                if constexpr (Tremolo)
+                    if (!readsAs(shared.tremoloDepth, bits[0])) return false;
+                if constexpr (Panner)
+                    if (!readsAs(shared.pannerDepth, bits[1])) return false;
+                if (!readsAs(shared.mix, bits[2])) return false;
+            }
+            return true;
+#else
+            const void* block = &shared.tremoloDepth;
+            __m128i equal = Lanes::readEquals(block, expected);
+#pragma GCC unroll 8
+            for (int k = 1; k < K; ++k)
+                equal = Lanes::both(equal, Lanes::readEquals(block, expected));
+            constexpr int lanes = (Tremolo ? 1 : 0) | (Panner ? 2 : 0) | 4;
+            return (_mm_movemask_ps(_mm_castsi128_ps(equal)) & lanes) == lanes;
+#endif
+        };
+        // A group's table entries, and the run moved on past its first
+        // `count` samples (a whole group's, or a tail's fewer). While the
+        // position is below `below`, all W steps stay in the binade and
+        // inside the table, so the lanes past `count` read entries that
+        // exist; past it, they read entry 0.
+        auto entries = [table](auto tag, auto& r, int64_t& position, int64_t& step,
+                               int64_t& below, float* out, int count) {
+            using L = decltype(tag);
+            constexpr int point = std::remove_reference_t<decltype(r.run)>::kPoint;
+            int64_t k[L::kWidth];
+            if (position < below) [[likely]] {
+                int64_t p = position;
+#pragma GCC unroll 8
+                for (int j = 0; j < L::kWidth; ++j) {
+                    k[j] = p >> point;
+                    p = p + step;
+                }
+                position = count == L::kWidth ? p : position + count * step;
+            } else {
+                r.run.position = position;
+                crossSteps(r, k, count);
+                for (int j = count; j < L::kWidth; ++j) k[j] = 0;
+                position = r.run.position;
+                step = r.run.step;
+                below = r.run.below(W);
+            }
+            L::store(out, L::gather(table, k));
+        };
+
+        int64_t tPosition = tremolo.run.position;
+        int64_t tStep = tremolo.run.step;
+        int64_t tBelow = tremolo.run.below(W);
+        int64_t pPosition = panner.run.position;
+        int64_t pStep = panner.run.step;
+        int64_t pBelow = panner.run.below(W);
+        // A chunk's entries, and the tail's after them.
+        alignas(32) float tremoloEntries[kChunk + W];
+        alignas(32) float pannerEntries[kChunk + W];
+
+        // One group in place in `left` and `right`, its table entries at
+        // tEntries and pEntries.
+        auto group = [&](auto tag, auto& left, auto& right, const float* tEntries,
+                         const float* pEntries) {
+            using L = decltype(tag);
+            using V = typename L::Floats;
+            if (!readTheSame(tag)) [[unlikely]] {
+                alignas(32) float l[L::kWidth], r[L::kWidth];
+                L::store(l, left);
+                L::store(r, right);
+                groupWithOwnReads<Tremolo, Panner, L::kWidth>(l, r, l, r, shared, tEntries,
+                                                              pEntries);
+                left = L::load(l);
+                right = L::load(r);
+                take(readSampleValues<Lanes>(shared));
+                return;
+            }
+            const V m_ = Lanes::template as<L>(m);
+            const V oneMinusM_ = Lanes::template as<L>(oneMinusM);
+            const V one_ = Lanes::template as<L>(one);
+            if constexpr (Tremolo) {
+                V entry = L::load(tEntries);
+                // min answers its second operand unless the first is
+                // smaller: 1 for a sum of 1 or more, and for NaN, as the
+                // written clamp.
+                V gain = L::min(L::add(Lanes::template as<L>(oneMinusD), entry), one_);
+                V L_ = left;
+                V wetL = L::mul(L_, gain);
+                V wetR = L::mul(gain, right);
+                left = L::add(L::mul(wetL, m_), L::mul(oneMinusM_, L_));
+                right = L::add(L::mul(wetR, m_), L::mul(oneMinusM_, right));
+            }
+            if constexpr (Panner) {
+                const V zero_ = Lanes::template as<L>(zero);
+                V entry = L::load(pEntries);
+                V pan = L::mul(Lanes::template as<L>(D), entry);
+                // max and min answer their second operand (0) for NaN.
+                V gL = L::sub(one_, L::max(pan, zero_));
+                V gR = L::add(L::min(pan, zero_), one_);
+                V L_ = left;
+                V wetL = L::mul(gL, L_);
+                V wetR = L::mul(gR, right);
+                left = L::add(L::mul(wetL, m_), L::mul(oneMinusM_, L_));
+                right = L::add(L::mul(wetR, m_), L::mul(oneMinusM_, right));
+            }
+        };
+
+        // The tail, `tail` frames at `i`, as one group in the lanes `tag`
+        // names, its entries at the chunk's group `at`.
+        auto tailGroup = [&](auto tag, int32_t i, int tail, int at) {
+            using L = decltype(tag);
+            auto left = L::loadFirst(inL + i, tail);
+            auto right = L::loadFirst(inR + i, tail);
+            group(tag, left, right, tremoloEntries + W * at, pannerEntries + W * at);
+            L::storeFirst(outL + i, left, tail);
+            L::storeFirst(outR + i, right, tail);
+        };
+        // Up to four frames past the last group of eight take a group of
+        // four: the same values for half the work.
+        auto shortTail = [](int tail) { return W == 8 && tail <= 4; };
+
+        int32_t start = 0;
+        do {
+            // The last chunk takes every frame left, up to 64 and a tail.
+            const int32_t left = frames - start;
+            const int32_t count = left < kChunk + W ? left : kChunk;
+            const int32_t whole = count / W;
+            const int tail = count % W;
+            for (int32_t c = 0; c < whole; ++c) {
+                if constexpr (Tremolo)
+                    entries(Lanes{}, tremolo, tPosition, tStep, tBelow, tremoloEntries + W * c, W);
+                if constexpr (Panner)
+                    entries(Lanes{}, panner, pPosition, pStep, pBelow, pannerEntries + W * c, W);
+            }
+            if (tail > 0) {
+                float* const t = tremoloEntries + W * whole;
+                float* const p = pannerEntries + W * whole;
+                if (shortTail(tail)) {
+                    if constexpr (Tremolo) entries(Lanes4{}, tremolo, tPosition, tStep, tBelow, t, tail);
+                    if constexpr (Panner) entries(Lanes4{}, panner, pPosition, pStep, pBelow, p, tail);
+                } else {
+                    if constexpr (Tremolo) entries(Lanes{}, tremolo, tPosition, tStep, tBelow, t, tail);
+                    if constexpr (Panner) entries(Lanes{}, panner, pPosition, pStep, pBelow, p, tail);
+                }
+            }
+            for (int32_t c = 0; c < whole; ++c) {
+                const int32_t i = start + W * c;
+                Floats left = Lanes::load(inL + i);
+                Floats right = Lanes::load(inR + i);
+                group(Lanes{}, left, right, tremoloEntries + W * c, pannerEntries + W * c);
+                Lanes::store(outL + i, left);
+                Lanes::store(outR + i, right);
+            }
+            if (tail > 0) {
+                const int32_t i = start + W * whole;
+                if (shortTail(tail))
+                    tailGroup(Lanes4{}, i, tail, whole);
+                else
+                    tailGroup(Lanes{}, i, tail, whole);
+            }
+            start += count;
+        } while (start < frames);
+        if constexpr (Tremolo) tremolo.run.position = tPosition;
+        if constexpr (Panner) panner.run.position = pPosition;
+    }
+
+    // The loop at each width, each a function of its own so that nothing
+    // it keeps in registers has to survive a call. The eight-lane one is
+    // compiled for AVX as a whole: every call in it is inlined (flatten)
+    // but those to the rare paths, which are compiled for any x86-64.
+    template <bool Tremolo, bool Panner>
+    [[gnu::noinline]] static void groupsOfFour(TremoloPanner& sound, const float* inL,
+                                               const float* inR, float* outL, float* outR,
+                                               int32_t frames) {
+        groups<Lanes4, Tremolo, Panner>(sound, inL, inR, outL, outR, frames);
+    }
+
+    template <bool Tremolo, bool Panner>
+    [[gnu::noinline, gnu::flatten, gnu::target("avx")]] static void groupsOfEight(
+        TremoloPanner& sound, const float* inL, const float* inR, float* outL, float* outR,
+        int32_t frames) {
+        groups<Lanes8, Tremolo, Panner>(sound, inL, inR, outL, outR, frames);
+    }
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+    using Loop = void (*)(TremoloPanner&, const float*, const float*, float*, float*, int32_t);
+    // By width (four lanes, eight) and by the stages that run (the tremolo,
+    // the panner, both).
+    static constexpr Loop kLoops[2][3] = {
+        {groupsOfFour<true, false>, groupsOfFour<false, true>, groupsOfFour<true, true>},
+        {kEightLanesBuilt ? groupsOfEight<true, false> : groupsOfFour<true, false>,
+         kEightLanesBuilt ? groupsOfEight<false, true> : groupsOfFour<false, true>,
+         kEightLanesBuilt ? groupsOfEight<true, true> : groupsOfFour<true, true>},
+    };
+};
 
 int32_t processingLanes() { return lanesInUse.load(relaxed); }
 
@@ -397,65 +423,57 @@ bool setProcessingLanes(int32_t lanes) {
     return true;
 }
 
-template <bool Tremolo, bool Panner>
-void TremoloPanner::runBlock(const float* inL, const float* inR, float* outL, float* outR,
-                             int32_t frames, float tremoloIncrement, float pannerIncrement) {
-    // Only a running stage is taken up: one that does not run may hold any
-    // increment (an infinite speed behind a depth of 0).
-    if constexpr (Tremolo) tremolo.prepare(tremoloIncrement);
-    if constexpr (Panner) panner.prepare(pannerIncrement);
-    const Shared shared{tremoloDepth, pannerDepth, mix};
-    const int32_t width = lanesInUse.load(relaxed);
-    VectorWork work{inL, inR, outL, outR, frames, shared, table, tremolo, panner};
-    bool eight = false;
-    if constexpr (kEightLanesBuilt) {
-        eight = width == Lanes8::kWidth;
-        if (eight) groupsOfEight<Tremolo, Panner>(work);
-    }
-    if (!eight) groupsOfFour<Tremolo, Panner>(work);
-    if constexpr (Tremolo) tremolo.handBack();
-    if constexpr (Panner) panner.handBack();
+[[gnu::noinline]] void TremoloPanner::runWrittenSteps(const float* inL, const float* inR,
+                                                      float* outL, float* outR, int32_t frames,
+                                                      bool tremoloRuns, bool pannerRuns,
+                                                      float tremoloIncrement,
+                                                      float pannerIncrement) {
+    // The written steps one sample at a time, on the float phases brought up
+    // to date; the runs are taken up again from wherever they leave them.
+    tremolo.settle();
+    panner.settle();
+    TremoloOscillator& t = tremolo.oscillator;
+    PannerOscillator& p = panner.oscillator;
+    t.increment = tremoloIncrement;
+    p.increment = pannerIncrement;
+    tremolo.held = false;
+    panner.held = false;
+    const Shared shared{knob(kTremoloDepth), knob(kPannerDepth), knob(kMix)};
+    if (tremoloRuns && pannerRuns)
+        runSamples<true, true>(inL, inR, outL, outR, frames, shared, table, t, p);
+    else if (tremoloRuns)
+        runSamples<true, false>(inL, inR, outL, outR, frames, shared, table, t, p);
+    else
+        runSamples<false, true>(inL, inR, outL, outR, frames, shared, table, t, p);
 }
 
 void TremoloPanner::process(const float* inL, const float* inR, float* outL, float* outR,
                             int32_t sampleFrames, float f) {
     if (sampleFrames <= 0) return;
 
-    float tSpeed = tremoloSpeed.load(relaxed);
-    bool tremoloRuns = tSpeed > 0.0f && tremoloDepth.load(relaxed) > 0.0f;
-    float pSpeed = pannerSpeed.load(relaxed);
-    bool pannerRuns = pannerDepth.load(relaxed) > 0.0f && pSpeed > 0.0f;
+    float tSpeed = knob(kTremoloSpeed).load(relaxed);
+    bool tremoloRuns = tSpeed > 0.0f && knob(kTremoloDepth).load(relaxed) > 0.0f;
+    float pSpeed = knob(kPannerSpeed).load(relaxed);
+    bool pannerRuns = knob(kPannerDepth).load(relaxed) > 0.0f && pSpeed > 0.0f;
     float tremoloIncrement = (tSpeed * 10.0f) * f;
     float pannerIncrement = f * (pSpeed * 10.0f);
 
     bool ordinary = (!tremoloRuns || tremoloIncrement < static_cast<float>(kTremoloTableSize)) &&
                     (!pannerRuns || pannerIncrement < static_cast<float>(kPannerTableSize));
-    if (!ordinary) {
-        // The written steps one sample at a time, on the float phases; the
-        // runs are taken up again from wherever they leave them.
-        TremoloOscillator& t = tremolo.oscillator;
-        PannerOscillator& p = panner.oscillator;
-        t.increment = tremoloIncrement;
-        p.increment = pannerIncrement;
-        tremolo.held = false;
-        panner.held = false;
-        const Shared shared{tremoloDepth, pannerDepth, mix};
-        if (tremoloRuns && pannerRuns)
-            runSamples<true, true>(inL, inR, outL, outR, sampleFrames, shared, table, t, p);
-        else if (tremoloRuns)
-            runSamples<true, false>(inL, inR, outL, outR, sampleFrames, shared, table, t, p);
-        else
-            runSamples<false, true>(inL, inR, outL, outR, sampleFrames, shared, table, t, p);
-    } else if (tremoloRuns && pannerRuns) {
-        runBlock<true, true>(inL, inR, outL, outR, sampleFrames, tremoloIncrement, pannerIncrement);
-    } else if (tremoloRuns) {
-        runBlock<true, false>(inL, inR, outL, outR, sampleFrames, tremoloIncrement, pannerIncrement);
-    } else if (pannerRuns) {
-        runBlock<false, true>(inL, inR, outL, outR, sampleFrames, tremoloIncrement, pannerIncrement);
-    } else {
-        for (int32_t i = 0; i < sampleFrames; ++i) {
-            outL[i] = inL[i];
-            outR[i] = inR[i];
-        }
+    if (!ordinary) [[unlikely]] {
+        runWrittenSteps(inL, inR, outL, outR, sampleFrames, tremoloRuns, pannerRuns,
+                        tremoloIncrement, pannerIncrement);
+        return;
     }
+    if (!tremoloRuns && !pannerRuns) {
+        copyThrough(inL, inR, outL, outR, sampleFrames);
+        return;
+    }
+    // Only a running stage is taken up: one that does not run may hold any
+    // increment (an infinite speed behind a depth of 0).
+    if (tremoloRuns) tremolo.prepare(tremoloIncrement);
+    if (pannerRuns) panner.prepare(pannerIncrement);
+    const int32_t stages = (tremoloRuns ? 1 : 0) + (pannerRuns ? 2 : 0) - 1;
+    const int32_t wide = lanesInUse.load(relaxed) == Lanes8::kWidth ? 1 : 0;
+    FreeLoops::kLoops[wide][stages](*this, inL, inR, outL, outR, sampleFrames);
 }

@@ -34,15 +34,18 @@ void TremoloPanner::runSyncedBlock(const float* inL, const float* inR, float* ou
                                    int32_t frames, float tremoloIncrement, float pannerIncrement,
                                    double tremoloCycle, double pannerCycle,
                                    const SongClock& clock) {
-    // The handed-back float state is where each oscillator stands; the
-    // kept runs are taken up again from it by the next free block.
+    // The float state, brought up to date, is where each oscillator
+    // stands; the kept runs are taken up again from it by the next free
+    // block.
+    tremolo.settle();
+    panner.settle();
     Oscillator<kTremoloTableSize> t{tremolo.oscillator.phase, tremolo.oscillator.index, tremoloIncrement};
     Oscillator<kPannerTableSize> p{panner.oscillator.phase, panner.oscillator.index, pannerIncrement};
     const bool tremoloSynced = tremoloCycle > 0.0;
     const bool pannerSynced = pannerCycle > 0.0;
     const float* tTable = table;
     const float* pTable = table;
-    const SampleShared shared{tremoloDepth, pannerDepth, mix};
+    const SampleShared shared{knob(kTremoloDepth), knob(kPannerDepth), knob(kMix)};
     for (int32_t i = 0; i < frames; ++i) {
         float tremoloEntry = 0.0f;
         float pannerEntry = 0.0f;
@@ -90,12 +93,12 @@ void TremoloPanner::process(const float* inL, const float* inR, float* outL, flo
 
     // A free stage runs as in the free processing; a synced one whenever it
     // has a depth, its speed not being looked at.
-    const float tSpeed = tremoloSpeed.load(relaxed);
-    const float pSpeed = pannerSpeed.load(relaxed);
+    const float tSpeed = knob(kTremoloSpeed).load(relaxed);
+    const float pSpeed = knob(kPannerSpeed).load(relaxed);
     const bool tremoloRuns =
-        (tremoloCycle > 0.0 || tSpeed > 0.0f) && tremoloDepth.load(relaxed) > 0.0f;
+        (tremoloCycle > 0.0 || tSpeed > 0.0f) && knob(kTremoloDepth).load(relaxed) > 0.0f;
     const bool pannerRuns =
-        pannerDepth.load(relaxed) > 0.0f && (pannerCycle > 0.0 || pSpeed > 0.0f);
+        knob(kPannerDepth).load(relaxed) > 0.0f && (pannerCycle > 0.0 || pSpeed > 0.0f);
     const float tremoloIncrement = (tSpeed * 10.0f) * f;
     const float pannerIncrement = f * (pSpeed * 10.0f);
     if (tremoloRuns && pannerRuns)

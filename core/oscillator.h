@@ -108,10 +108,12 @@ struct UlpRun {
 
     void handBack(Oscillator<Length>& o) const {
         if (!exact) return;
-        // At most 24 significant bits: the conversion is exact.
-        o.phase = static_cast<float>(position) * 0x1p-40f;
-        o.index = static_cast<int32_t>(position >> kPoint);
+        o.phase = phase();
+        o.index = index();
     }
+    // At most 24 significant bits: the conversion is exact.
+    float phase() const { return static_cast<float>(position) * 0x1p-40f; }
+    int32_t index() const { return static_cast<int32_t>(position >> kPoint); }
 
     // The written step on the position: the sum rounded as a float rounds
     // it, then the single subtraction of the length (exact: the phase is
@@ -161,32 +163,46 @@ private:
 };
 
 // An oscillator and its run as one instance keeps them from block to block.
-// The float phase and index are the state every path reads and hands on;
-// the run is the same position in whole numbers, taken up from the phase
-// when a block needs it and then carried on to the next block as long as
-// the increment stays the same, so that a block of a few frames pays no
+// While the run is held and exact it is where the oscillator stands, and
+// the float phase and index may lag behind it: they are brought up to date
+// (`settle`) only where a path of float steps takes over or someone asks,
+// so that a block pays no conversion back. Otherwise the float phase and
+// index are where it stands. The run is taken up from the phase when a
+// block needs it and then carried on to the next block as long as the
+// increment stays the same, so that a block of a few frames pays no
 // conversion and no new binade's step. A run taken up afresh from the
 // handed-back phase would be the very same: holding it changes no bit.
 template <int32_t Length>
 struct KeptOscillator {
     Oscillator<Length> oscillator{0.0f, 0, 0.0f};
     UlpRun<Length> run;
-    // Whether `run` stands where `oscillator` does, for its increment.
+    // Whether `run` stands where the oscillator does, for its increment.
     bool held = false;
+
+    bool runLeads() const { return held && run.exact; }
 
     // The run ready for a stage that runs with `increment`, which is
     // positive and below the length, the phase inside the table.
     void prepare(float increment) {
-        if (held && run.exact &&
-            std::bit_cast<uint32_t>(increment) == std::bit_cast<uint32_t>(oscillator.increment))
-            return;
+        if (runLeads()) {
+            if (std::bit_cast<uint32_t>(increment) == std::bit_cast<uint32_t>(oscillator.increment))
+                return;
+            run.handBack(oscillator);
+        }
         oscillator.increment = increment;
         run.takeUp(oscillator);
         held = true;
     }
 
-    // The run's position back into the float phase and index.
-    void handBack() { run.handBack(oscillator); }
+    // The float phase and index brought to where the oscillator stands,
+    // for the float steps to go on from; the run stays held.
+    void settle() {
+        if (runLeads()) run.handBack(oscillator);
+    }
+
+    // Where the oscillator stands, as the float steps would have left it.
+    float phase() const { return runLeads() ? run.phase() : oscillator.phase; }
+    int32_t index() const { return runLeads() ? run.index() : oscillator.index; }
 
     // Placed at `phase` (inside the table), the index its truncation; the
     // run is taken up again when next needed.
