@@ -101,6 +101,24 @@ inline __m128i readSampleValues(const Shared& shared) {
 #endif
 }
 
+// The depths and the mix from one read of each. Every sample still reads
+// each value itself; where all the reads of a group of samples give these
+// bits (the usual case by far), these values are exactly the samples' own.
+struct SharedValues {
+    uint32_t tremoloDepthBits, pannerDepthBits, mixBits;
+    float tremoloDepth, pannerDepth, mix;
+
+    explicit SharedValues(const Shared& shared) { take(shared); }
+    void take(const Shared& shared) {
+        tremoloDepth = shared.tremoloDepth.load(relaxed);
+        pannerDepth = shared.pannerDepth.load(relaxed);
+        mix = shared.mix.load(relaxed);
+        tremoloDepthBits = bitsOf(tremoloDepth);
+        pannerDepthBits = bitsOf(pannerDepth);
+        mixBits = bitsOf(mix);
+    }
+};
+
 // A group's indices where the run cannot take its steps in one stride (the
 // phase leaves its binade or wraps): the steps one at a time, and the run of
 // the binade where they end. Kept out of line, so that the vector loop's
@@ -177,80 +195,78 @@ struct FreeLoops {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
-    template <class Lanes, bool Tremolo, bool Panner>
+    template <class Lanes, bool Tremolo, bool Panner, bool Short>
     static inline void groups(TremoloPanner& sound, const float* inL, const float* inR,
-                              float* outL, float* outR, int32_t frames) {
+                              float* outL, float* outR, uint32_t frames) {
         using Floats = typename Lanes::Floats;
         constexpr int W = Lanes::kWidth;
-        constexpr int32_t kChunk = 64;
-        const float* const table = sound.table;
+        constexpr int kChunkGroups = 64 / W;
+        // Whole groups, and the frames past them (fewer than a group).
+        const int64_t groups = Short ? 0 : frames / W;
+        const int tail = static_cast<int>(Short ? frames : frames % W);
+        const Shared shared{sound.values[0], sound.values[1], sound.values[2]};
+        const float* table = sound.table;
         auto& tremolo = sound.tremolo;
         auto& panner = sound.panner;
-        const Shared shared{sound.values[0], sound.values[1], sound.values[2]};
 
-        // The values every group compares its reads with, and as vectors.
-        __m128i expected;
+        SharedValues values(shared);
         Floats oneMinusD, D, m, oneMinusM;
-        auto take = [&](__m128i bits) {
-            expected = bits;
-            const __m128 v = _mm_castsi128_ps(bits);
-            // 1 - d and 1 - m lane by lane, as the written steps subtract.
-            const __m128 oneMinus = _mm_sub_ps(_mm_set1_ps(1.0f), v);
-            oneMinusD = Lanes::template splatLane<0>(oneMinus);
-            D = Lanes::template splatLane<1>(v);
-            m = Lanes::template splatLane<2>(v);
-            oneMinusM = Lanes::template splatLane<2>(oneMinus);
+        __m128i expected;
+        auto splat = [&]() {
+            expected = _mm_setr_epi32(static_cast<int32_t>(values.tremoloDepthBits),
+                                      static_cast<int32_t>(values.pannerDepthBits),
+                                      static_cast<int32_t>(values.mixBits), 0);
+            oneMinusD = Lanes::splat(1.0f - values.tremoloDepth);
+            D = Lanes::splat(values.pannerDepth);
+            m = Lanes::splat(values.mix);
+            oneMinusM = Lanes::splat(1.0f - values.mix);
         };
-        take(readSampleValues<Lanes>(shared));
+        splat();
         const Floats one = Lanes::splat(1.0f);
         const Floats zero = Lanes::zero();
 
         // The lambdas below take the lanes they work in as a tag: the loop's
-        // own, or, for a short tail in eight lanes, four (the same
-        // operations lane by lane, on half as many), the loop's vectors cut
-        // down to them.
+        // own, or, for a short tail in eight lanes, four (the same operations
+        // lane by lane, on half as many), the loop's vectors cut down to them.
 
-        // Whether every read of the group's samples gives the bits of
-        // `expected`. The three values lie side by side (the block's lanes
-        // 0, 1 and 2), so each sample reads them with one load (in the
-        // loop's own encoding); lane 3 is not looked at.
+        // Whether every read of the group's samples gives the bits of `values`.
+        // The three values lie side by side (the block's lanes 0, 1 and 2), so
+        // each sample reads them with one load (in the loop's own encoding);
+        // lane 3 is not looked at.
         auto readTheSame = [&](auto tag) {
             constexpr int K = decltype(tag)::kWidth;
-#if defined(__SANITIZE_THREAD__)
-            alignas(16) uint32_t bits[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(bits), expected);
-#pragma GCC unroll 8
+    #if defined(__SANITIZE_THREAD__)
+    #pragma GCC unroll 8
             for (int k = 0; k < K; ++k) {
                 if constexpr (Tremolo)
-                    if (!readsAs(shared.tremoloDepth, bits[0])) return false;
+                    if (!readsAs(shared.tremoloDepth, values.tremoloDepthBits)) return false;
                 if constexpr (Panner)
-                    if (!readsAs(shared.pannerDepth, bits[1])) return false;
-                if (!readsAs(shared.mix, bits[2])) return false;
+                    if (!readsAs(shared.pannerDepth, values.pannerDepthBits)) return false;
+                if (!readsAs(shared.mix, values.mixBits)) return false;
             }
             return true;
-#else
+    #else
             const void* block = &shared.tremoloDepth;
             __m128i equal = Lanes::readEquals(block, expected);
-#pragma GCC unroll 8
-            for (int k = 1; k < K; ++k)
-                equal = Lanes::both(equal, Lanes::readEquals(block, expected));
+    #pragma GCC unroll 8
+            for (int k = 1; k < K; ++k) equal = Lanes::both(equal, Lanes::readEquals(block, expected));
             constexpr int lanes = (Tremolo ? 1 : 0) | (Panner ? 2 : 0) | 4;
             return (_mm_movemask_ps(_mm_castsi128_ps(equal)) & lanes) == lanes;
-#endif
+    #endif
         };
-        // A group's table entries, and the run moved on past its first
-        // `count` samples (a whole group's, or a tail's fewer). While the
-        // position is below `below`, all W steps stay in the binade and
-        // inside the table, so the lanes past `count` read entries that
-        // exist; past it, they read entry 0.
-        auto entries = [table](auto tag, auto& r, int64_t& position, int64_t& step,
-                               int64_t& below, float* out, int count) {
+        // A group's table entries, and the run moved on past its first `count`
+        // samples (a whole group's, or a tail's fewer). While the position is
+        // below `below`, all W steps stay in the binade and inside the table, so
+        // the lanes past `count` read entries that exist; past it, they read
+        // entry 0.
+        auto entries = [table](auto tag, auto& r, int64_t& position, int64_t& step, int64_t& below,
+                               float* out, int count) {
             using L = decltype(tag);
             constexpr int point = std::remove_reference_t<decltype(r.run)>::kPoint;
             int64_t k[L::kWidth];
             if (position < below) [[likely]] {
                 int64_t p = position;
-#pragma GCC unroll 8
+    #pragma GCC unroll 8
                 for (int j = 0; j < L::kWidth; ++j) {
                     k[j] = p >> point;
                     p = p + step;
@@ -273,9 +289,8 @@ struct FreeLoops {
         int64_t pPosition = panner.run.position;
         int64_t pStep = panner.run.step;
         int64_t pBelow = panner.run.below(W);
-        // A chunk's entries, and the tail's after them.
-        alignas(32) float tremoloEntries[kChunk + W];
-        alignas(32) float pannerEntries[kChunk + W];
+        alignas(32) float tremoloEntries[kChunkGroups * W];
+        alignas(32) float pannerEntries[kChunkGroups * W];
 
         // One group in place in `left` and `right`, its table entries at
         // tEntries and pEntries.
@@ -291,7 +306,8 @@ struct FreeLoops {
                                                               pEntries);
                 left = L::load(l);
                 right = L::load(r);
-                take(readSampleValues<Lanes>(shared));
+                values.take(shared);
+                splat();
                 return;
             }
             const V m_ = Lanes::template as<L>(m);
@@ -299,9 +315,8 @@ struct FreeLoops {
             const V one_ = Lanes::template as<L>(one);
             if constexpr (Tremolo) {
                 V entry = L::load(tEntries);
-                // min answers its second operand unless the first is
-                // smaller: 1 for a sum of 1 or more, and for NaN, as the
-                // written clamp.
+                // min answers its second operand unless the first is smaller: 1
+                // for a sum of 1 or more, and for NaN, as the written clamp.
                 V gain = L::min(L::add(Lanes::template as<L>(oneMinusD), entry), one_);
                 V L_ = left;
                 V wetL = L::mul(L_, gain);
@@ -324,94 +339,88 @@ struct FreeLoops {
             }
         };
 
-        // The tail, `tail` frames at `i`, as one group in the lanes `tag`
-        // names, its entries at the chunk's group `at`.
-        auto tailGroup = [&](auto tag, int32_t i, int tail, int at) {
-            using L = decltype(tag);
-            auto left = L::loadFirst(inL + i, tail);
-            auto right = L::loadFirst(inR + i, tail);
-            group(tag, left, right, tremoloEntries + W * at, pannerEntries + W * at);
-            L::storeFirst(outL + i, left, tail);
-            L::storeFirst(outR + i, right, tail);
-        };
-        // Up to four frames past the last group of eight take a group of
-        // four: the same values for half the work.
-        auto shortTail = [](int tail) { return W == 8 && tail <= 4; };
-
-        int32_t start = 0;
-        do {
-            // The last chunk takes every frame left, up to 64 and a tail.
-            const int32_t left = frames - start;
-            const int32_t count = left < kChunk + W ? left : kChunk;
-            const int32_t whole = count / W;
-            const int tail = count % W;
-            for (int32_t c = 0; c < whole; ++c) {
+        if constexpr (!Short) for (int64_t first = 0; first < groups; first += kChunkGroups) {
+            const int64_t n = std::min<int64_t>(kChunkGroups, groups - first);
+            for (int64_t c = 0; c < n; ++c) {
                 if constexpr (Tremolo)
                     entries(Lanes{}, tremolo, tPosition, tStep, tBelow, tremoloEntries + W * c, W);
                 if constexpr (Panner)
                     entries(Lanes{}, panner, pPosition, pStep, pBelow, pannerEntries + W * c, W);
             }
-            if (tail > 0) {
-                float* const t = tremoloEntries + W * whole;
-                float* const p = pannerEntries + W * whole;
-                if (shortTail(tail)) {
-                    if constexpr (Tremolo) entries(Lanes4{}, tremolo, tPosition, tStep, tBelow, t, tail);
-                    if constexpr (Panner) entries(Lanes4{}, panner, pPosition, pStep, pBelow, p, tail);
-                } else {
-                    if constexpr (Tremolo) entries(Lanes{}, tremolo, tPosition, tStep, tBelow, t, tail);
-                    if constexpr (Panner) entries(Lanes{}, panner, pPosition, pStep, pBelow, p, tail);
-                }
-            }
-            for (int32_t c = 0; c < whole; ++c) {
-                const int32_t i = start + W * c;
+            for (int64_t c = 0; c < n; ++c) {
+                const int64_t i = W * (first + c);
                 Floats left = Lanes::load(inL + i);
                 Floats right = Lanes::load(inR + i);
                 group(Lanes{}, left, right, tremoloEntries + W * c, pannerEntries + W * c);
                 Lanes::store(outL + i, left);
                 Lanes::store(outR + i, right);
             }
-            if (tail > 0) {
-                const int32_t i = start + W * whole;
-                if (shortTail(tail))
-                    tailGroup(Lanes4{}, i, tail, whole);
+        }
+
+        // The tail as one group in the lanes `tag` names.
+        auto tailGroup = [&](auto tag) {
+            using L = decltype(tag);
+            const int64_t i = W * groups;
+            if constexpr (Tremolo)
+                entries(tag, tremolo, tPosition, tStep, tBelow, tremoloEntries, tail);
+            if constexpr (Panner) entries(tag, panner, pPosition, pStep, pBelow, pannerEntries, tail);
+            auto left = L::loadFirst(inL + i, tail);
+            auto right = L::loadFirst(inR + i, tail);
+            group(tag, left, right, tremoloEntries, pannerEntries);
+            L::storeFirst(outL + i, left, tail);
+            L::storeFirst(outR + i, right, tail);
+        };
+        if (Short || tail > 0) {
+            // Up to four frames past the last group of eight take a group of
+            // four: the same values for half the work.
+            if constexpr (W == 8) {
+                if (tail <= 4)
+                    tailGroup(Lanes4{});
                 else
-                    tailGroup(Lanes{}, i, tail, whole);
+                    tailGroup(Lanes{});
+            } else {
+                tailGroup(Lanes{});
             }
-            start += count;
-        } while (start < frames);
-        if constexpr (Tremolo) tremolo.run.position = tPosition;
-        if constexpr (Panner) panner.run.position = pPosition;
+        }
+        tremolo.run.position = tPosition;
+        panner.run.position = pPosition;
     }
 
     // The loop at each width, each a function of its own so that nothing
     // it keeps in registers has to survive a call. The eight-lane one is
     // compiled for AVX as a whole: every call in it is inlined (flatten)
     // but those to the rare paths, which are compiled for any x86-64.
-    template <bool Tremolo, bool Panner>
+    template <bool Tremolo, bool Panner, bool Short>
     [[gnu::noinline]] static void groupsOfFour(TremoloPanner& sound, const float* inL,
                                                const float* inR, float* outL, float* outR,
-                                               int32_t frames) {
-        groups<Lanes4, Tremolo, Panner>(sound, inL, inR, outL, outR, frames);
+                                               uint32_t frames) {
+        groups<Lanes4, Tremolo, Panner, Short>(sound, inL, inR, outL, outR, frames);
     }
 
-    template <bool Tremolo, bool Panner>
+    template <bool Tremolo, bool Panner, bool Short>
     [[gnu::noinline, gnu::flatten, gnu::target("avx")]] static void groupsOfEight(
         TremoloPanner& sound, const float* inL, const float* inR, float* outL, float* outR,
-        int32_t frames) {
-        groups<Lanes8, Tremolo, Panner>(sound, inL, inR, outL, outR, frames);
+        uint32_t frames) {
+        groups<Lanes8, Tremolo, Panner, Short>(sound, inL, inR, outL, outR, frames);
     }
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
 
-    using Loop = void (*)(TremoloPanner&, const float*, const float*, float*, float*, int32_t);
-    // By width (four lanes, eight) and by the stages that run (the tremolo,
-    // the panner, both).
-    static constexpr Loop kLoops[2][3] = {
-        {groupsOfFour<true, false>, groupsOfFour<false, true>, groupsOfFour<true, true>},
-        {kEightLanesBuilt ? groupsOfEight<true, false> : groupsOfFour<true, false>,
-         kEightLanesBuilt ? groupsOfEight<false, true> : groupsOfFour<false, true>,
-         kEightLanesBuilt ? groupsOfEight<true, true> : groupsOfFour<true, true>},
+    using Loop = void (*)(TremoloPanner&, const float*, const float*, float*, float*, uint32_t);
+    template <bool Tremolo, bool Panner, bool Short>
+    static constexpr Loop kEight =
+        kEightLanesBuilt ? groupsOfEight<Tremolo, Panner, Short> : groupsOfFour<Tremolo, Panner, Short>;
+    // By width (four lanes, eight), by the stages that run (the tremolo,
+    // the panner, both) and by whether the block is shorter than a group
+    // (the loop then has only the tail to take, and keeps less at hand).
+    static constexpr Loop kLoops[2][3][2] = {
+        {{groupsOfFour<true, false, false>, groupsOfFour<true, false, true>},
+         {groupsOfFour<false, true, false>, groupsOfFour<false, true, true>},
+         {groupsOfFour<true, true, false>, groupsOfFour<true, true, true>}},
+        {{kEight<true, false, false>, kEight<true, false, true>},
+         {kEight<false, true, false>, kEight<false, true, true>},
+         {kEight<true, true, false>, kEight<true, true, true>}},
     };
 };
 
@@ -474,6 +483,9 @@ void TremoloPanner::process(const float* inL, const float* inR, float* outL, flo
     if (tremoloRuns) tremolo.prepare(tremoloIncrement);
     if (pannerRuns) panner.prepare(pannerIncrement);
     const int32_t stages = (tremoloRuns ? 1 : 0) + (pannerRuns ? 2 : 0) - 1;
-    const int32_t wide = lanesInUse.load(relaxed) == Lanes8::kWidth ? 1 : 0;
-    FreeLoops::kLoops[wide][stages](*this, inL, inR, outL, outR, sampleFrames);
+    const int32_t lanes = lanesInUse.load(relaxed);
+    const int32_t wide = lanes == Lanes8::kWidth ? 1 : 0;
+    const int32_t shorter = sampleFrames < lanes ? 1 : 0;
+    FreeLoops::kLoops[wide][stages][shorter](*this, inL, inR, outL, outR,
+                                             static_cast<uint32_t>(sampleFrames));
 }
