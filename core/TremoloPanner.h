@@ -98,11 +98,13 @@ private:
     void runSyncedBlock(const float* inL, const float* inR, float* outL, float* outR,
                         int32_t frames, float tremoloIncrement, float pannerIncrement,
                         double tremoloCycle, double pannerCycle, const SongClock& clock);
-    // A block whose increments are a whole table length or more: the
-    // written steps one sample at a time.
-    void runWrittenSteps(const float* inL, const float* inR, float* outL, float* outR,
-                         int32_t frames, bool tremoloRuns, bool pannerRuns,
-                         float tremoloIncrement, float pannerIncrement);
+    // A block off the usual path, out of line so that the usual one stays
+    // light: increments of a whole table length or more (the written steps
+    // one sample at a time), no stage running, or a run to take up afresh
+    // before the loop.
+    void processAfresh(const float* inL, const float* inR, float* outL, float* outR,
+                       int32_t frames, bool tremoloRuns, bool pannerRuns, float tremoloIncrement,
+                       float pannerIncrement);
 
     // Both oscillators at these phases (each inside its table), their
     // indices the phases truncated. Only when no one processes.

@@ -283,12 +283,18 @@ struct FreeLoops {
             L::store(out, L::gather(table, k));
         };
 
-        int64_t tPosition = tremolo.run.position;
-        int64_t tStep = tremolo.run.step;
-        int64_t tBelow = tremolo.run.below(W);
-        int64_t pPosition = panner.run.position;
-        int64_t pStep = panner.run.step;
-        int64_t pBelow = panner.run.below(W);
+        // Only a running stage's run is read and written back.
+        int64_t tPosition = 0, tStep = 0, tBelow = 0, pPosition = 0, pStep = 0, pBelow = 0;
+        if constexpr (Tremolo) {
+            tPosition = tremolo.run.position;
+            tStep = tremolo.run.step;
+            tBelow = tremolo.run.below(W);
+        }
+        if constexpr (Panner) {
+            pPosition = panner.run.position;
+            pStep = panner.run.step;
+            pBelow = panner.run.below(W);
+        }
         alignas(32) float tremoloEntries[kChunkGroups * W];
         alignas(32) float pannerEntries[kChunkGroups * W];
 
@@ -382,8 +388,8 @@ struct FreeLoops {
                 tailGroup(Lanes{});
             }
         }
-        tremolo.run.position = tPosition;
-        panner.run.position = pPosition;
+        if constexpr (Tremolo) tremolo.run.position = tPosition;
+        if constexpr (Panner) panner.run.position = pPosition;
     }
 
     // The loop at each width, each a function of its own so that nothing
@@ -432,28 +438,59 @@ bool setProcessingLanes(int32_t lanes) {
     return true;
 }
 
-[[gnu::noinline]] void TremoloPanner::runWrittenSteps(const float* inL, const float* inR,
-                                                      float* outL, float* outR, int32_t frames,
-                                                      bool tremoloRuns, bool pannerRuns,
-                                                      float tremoloIncrement,
-                                                      float pannerIncrement) {
-    // The written steps one sample at a time, on the float phases brought up
-    // to date; the runs are taken up again from wherever they leave them.
-    tremolo.settle();
-    panner.settle();
-    TremoloOscillator& t = tremolo.oscillator;
-    PannerOscillator& p = panner.oscillator;
-    t.increment = tremoloIncrement;
-    p.increment = pannerIncrement;
-    tremolo.held = false;
-    panner.held = false;
-    const Shared shared{knob(kTremoloDepth), knob(kPannerDepth), knob(kMix)};
-    if (tremoloRuns && pannerRuns)
-        runSamples<true, true>(inL, inR, outL, outR, frames, shared, table, t, p);
-    else if (tremoloRuns)
-        runSamples<true, false>(inL, inR, outL, outR, frames, shared, table, t, p);
-    else
-        runSamples<false, true>(inL, inR, outL, outR, frames, shared, table, t, p);
+namespace {
+
+// The loop for the stages that run (at least one), their runs prepared.
+inline void runLoop(TremoloPanner& sound, const float* inL, const float* inR, float* outL,
+                    float* outR, int32_t frames, bool tremoloRuns, bool pannerRuns) {
+    const int32_t stages = (tremoloRuns ? 1 : 0) + (pannerRuns ? 2 : 0) - 1;
+    const int32_t lanes = lanesInUse.load(relaxed);
+    const int32_t wide = lanes == Lanes8::kWidth ? 1 : 0;
+    const int32_t shorter = frames < lanes ? 1 : 0;
+    FreeLoops::kLoops[wide][stages][shorter](sound, inL, inR, outL, outR,
+                                             static_cast<uint32_t>(frames));
+}
+
+}  // namespace
+
+[[gnu::noinline]] void TremoloPanner::processAfresh(const float* inL, const float* inR,
+                                                    float* outL, float* outR, int32_t frames,
+                                                    bool tremoloRuns, bool pannerRuns,
+                                                    float tremoloIncrement,
+                                                    float pannerIncrement) {
+    const bool ordinary =
+        (!tremoloRuns || tremoloIncrement < static_cast<float>(kTremoloTableSize)) &&
+        (!pannerRuns || pannerIncrement < static_cast<float>(kPannerTableSize));
+    if (!ordinary) {
+        // The written steps one sample at a time, on the float phases
+        // brought up to date; the runs are taken up again from wherever
+        // they leave them.
+        tremolo.settle();
+        panner.settle();
+        TremoloOscillator& t = tremolo.oscillator;
+        PannerOscillator& p = panner.oscillator;
+        t.increment = tremoloIncrement;
+        p.increment = pannerIncrement;
+        tremolo.held = false;
+        panner.held = false;
+        const Shared shared{knob(kTremoloDepth), knob(kPannerDepth), knob(kMix)};
+        if (tremoloRuns && pannerRuns)
+            runSamples<true, true>(inL, inR, outL, outR, frames, shared, table, t, p);
+        else if (tremoloRuns)
+            runSamples<true, false>(inL, inR, outL, outR, frames, shared, table, t, p);
+        else
+            runSamples<false, true>(inL, inR, outL, outR, frames, shared, table, t, p);
+        return;
+    }
+    if (!tremoloRuns && !pannerRuns) {
+        copyThrough(inL, inR, outL, outR, frames);
+        return;
+    }
+    // Only a running stage is taken up: one that does not run may hold any
+    // increment (an infinite speed behind a depth of 0).
+    if (tremoloRuns) tremolo.prepare(tremoloIncrement);
+    if (pannerRuns) panner.prepare(pannerIncrement);
+    runLoop(*this, inL, inR, outL, outR, frames, tremoloRuns, pannerRuns);
 }
 
 void TremoloPanner::process(const float* inL, const float* inR, float* outL, float* outR,
@@ -467,25 +504,16 @@ void TremoloPanner::process(const float* inL, const float* inR, float* outL, flo
     float tremoloIncrement = (tSpeed * 10.0f) * f;
     float pannerIncrement = f * (pSpeed * 10.0f);
 
-    bool ordinary = (!tremoloRuns || tremoloIncrement < static_cast<float>(kTremoloTableSize)) &&
-                    (!pannerRuns || pannerIncrement < static_cast<float>(kPannerTableSize));
-    if (!ordinary) [[unlikely]] {
-        runWrittenSteps(inL, inR, outL, outR, sampleFrames, tremoloRuns, pannerRuns,
-                        tremoloIncrement, pannerIncrement);
+    // The usual block: a stage or both running on the runs the last block
+    // left, at the same speeds (a run holds only an increment below its
+    // table's length).
+    const bool usual = (tremoloRuns || pannerRuns) &&
+                       (!tremoloRuns || tremolo.holds(tremoloIncrement)) &&
+                       (!pannerRuns || panner.holds(pannerIncrement));
+    if (!usual) [[unlikely]] {
+        processAfresh(inL, inR, outL, outR, sampleFrames, tremoloRuns, pannerRuns,
+                      tremoloIncrement, pannerIncrement);
         return;
     }
-    if (!tremoloRuns && !pannerRuns) {
-        copyThrough(inL, inR, outL, outR, sampleFrames);
-        return;
-    }
-    // Only a running stage is taken up: one that does not run may hold any
-    // increment (an infinite speed behind a depth of 0).
-    if (tremoloRuns) tremolo.prepare(tremoloIncrement);
-    if (pannerRuns) panner.prepare(pannerIncrement);
-    const int32_t stages = (tremoloRuns ? 1 : 0) + (pannerRuns ? 2 : 0) - 1;
-    const int32_t lanes = lanesInUse.load(relaxed);
-    const int32_t wide = lanes == Lanes8::kWidth ? 1 : 0;
-    const int32_t shorter = sampleFrames < lanes ? 1 : 0;
-    FreeLoops::kLoops[wide][stages][shorter](*this, inL, inR, outL, outR,
-                                             static_cast<uint32_t>(sampleFrames));
+    runLoop(*this, inL, inR, outL, outR, sampleFrames, tremoloRuns, pannerRuns);
 }

@@ -181,14 +181,17 @@ struct KeptOscillator {
 
     bool runLeads() const { return held && run.exact; }
 
+    // Whether the run is ready for a stage that runs with `increment`.
+    bool holds(float increment) const {
+        return runLeads() &&
+               std::bit_cast<uint32_t>(increment) == std::bit_cast<uint32_t>(oscillator.increment);
+    }
+
     // The run ready for a stage that runs with `increment`, which is
     // positive and below the length, the phase inside the table.
     void prepare(float increment) {
-        if (runLeads()) {
-            if (std::bit_cast<uint32_t>(increment) == std::bit_cast<uint32_t>(oscillator.increment))
-                return;
-            run.handBack(oscillator);
-        }
+        if (holds(increment)) return;
+        if (runLeads()) run.handBack(oscillator);
         oscillator.increment = increment;
         run.takeUp(oscillator);
         held = true;
