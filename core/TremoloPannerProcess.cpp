@@ -86,33 +86,19 @@ template <bool Tremolo, bool Panner, int Width>
     }
 }
 
-// The depths and the mix from one read of the block they lie in (lanes 0,
-// 1 and 2; lane 3 is not looked at). Every sample still reads each value
-// itself; where all the reads of a group of samples give these bits (the
-// usual case by far), these values are exactly the samples' own.
-template <class Lanes>
-inline __m128i readSampleValues(const Shared& shared) {
-#if defined(__SANITIZE_THREAD__)
-    return _mm_setr_epi32(static_cast<int32_t>(bitsOf(shared.tremoloDepth.load(relaxed))),
-                          static_cast<int32_t>(bitsOf(shared.pannerDepth.load(relaxed))),
-                          static_cast<int32_t>(bitsOf(shared.mix.load(relaxed))), 0);
-#else
-    return Lanes::readBlock(&shared.tremoloDepth);
-#endif
-}
-
-// The depths and the mix from one read of each. Every sample still reads
-// each value itself; where all the reads of a group of samples give these
-// bits (the usual case by far), these values are exactly the samples' own.
+// The depths and the mix (side by side in `block`) from one read of each.
+// Every sample still reads each value itself; where all the reads of a
+// group of samples give these bits (the usual case by far), these values
+// are exactly the samples' own.
 struct SharedValues {
     uint32_t tremoloDepthBits, pannerDepthBits, mixBits;
     float tremoloDepth, pannerDepth, mix;
 
-    explicit SharedValues(const Shared& shared) { take(shared); }
-    void take(const Shared& shared) {
-        tremoloDepth = shared.tremoloDepth.load(relaxed);
-        pannerDepth = shared.pannerDepth.load(relaxed);
-        mix = shared.mix.load(relaxed);
+    explicit SharedValues(const std::atomic<float>* block) { take(block); }
+    void take(const std::atomic<float>* block) {
+        tremoloDepth = block[0].load(relaxed);
+        pannerDepth = block[1].load(relaxed);
+        mix = block[2].load(relaxed);
         tremoloDepthBits = bitsOf(tremoloDepth);
         pannerDepthBits = bitsOf(pannerDepth);
         mixBits = bitsOf(mix);
@@ -204,12 +190,13 @@ struct FreeLoops {
         // Whole groups, and the frames past them (fewer than a group).
         const int64_t groups = Short ? 0 : frames / W;
         const int tail = static_cast<int>(Short ? frames : frames % W);
-        const Shared shared{sound.values[0], sound.values[1], sound.values[2]};
+        // Tremolo depth, panner depth and mix, side by side.
+        const std::atomic<float>* const block = sound.values;
         const float* table = sound.table;
         auto& tremolo = sound.tremolo;
         auto& panner = sound.panner;
 
-        SharedValues values(shared);
+        SharedValues values(block);
         Floats oneMinusD, D, m, oneMinusM;
         __m128i expected;
         auto splat = [&]() {
@@ -239,14 +226,13 @@ struct FreeLoops {
     #pragma GCC unroll 8
             for (int k = 0; k < K; ++k) {
                 if constexpr (Tremolo)
-                    if (!readsAs(shared.tremoloDepth, values.tremoloDepthBits)) return false;
+                    if (!readsAs(block[0], values.tremoloDepthBits)) return false;
                 if constexpr (Panner)
-                    if (!readsAs(shared.pannerDepth, values.pannerDepthBits)) return false;
-                if (!readsAs(shared.mix, values.mixBits)) return false;
+                    if (!readsAs(block[1], values.pannerDepthBits)) return false;
+                if (!readsAs(block[2], values.mixBits)) return false;
             }
             return true;
     #else
-            const void* block = &shared.tremoloDepth;
             __m128i equal = Lanes::readEquals(block, expected);
     #pragma GCC unroll 8
             for (int k = 1; k < K; ++k) equal = Lanes::both(equal, Lanes::readEquals(block, expected));
@@ -308,11 +294,11 @@ struct FreeLoops {
                 alignas(32) float l[L::kWidth], r[L::kWidth];
                 L::store(l, left);
                 L::store(r, right);
-                groupWithOwnReads<Tremolo, Panner, L::kWidth>(l, r, l, r, shared, tEntries,
-                                                              pEntries);
+                groupWithOwnReads<Tremolo, Panner, L::kWidth>(
+                    l, r, l, r, Shared{block[0], block[1], block[2]}, tEntries, pEntries);
                 left = L::load(l);
                 right = L::load(r);
-                values.take(shared);
+                values.take(block);
                 splat();
                 return;
             }

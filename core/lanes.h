@@ -24,11 +24,6 @@ struct Lanes4 {
         return v;
     }
     static Floats zero() { return _mm_setzero_ps(); }
-    // Lane k of v in every lane.
-    template <int k>
-    static Floats splatLane(__m128 v) {
-        return _mm_shuffle_ps(v, v, k * 0x55);
-    }
     static Floats load(const float* p) { return _mm_loadu_ps(p); }
     static void store(float* p, Floats v) { _mm_storeu_ps(p, v); }
     // The first n (1 to 4) floats at p, 0 in the lanes past them; nothing
@@ -74,13 +69,6 @@ struct Lanes4 {
         return equal;
     }
     static __m128i both(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
-    // One read of the 16 aligned bytes at `block`, of the same kind as
-    // readEquals' (each aligned four-byte value in it read whole).
-    static __m128i readBlock(const void* block) {
-        __m128i bits;
-        asm volatile("movdqa %1, %0" : "=x"(bits) : "m"(*static_cast<const __m128i*>(block)));
-        return bits;
-    }
 };
 
 struct Lanes8 {
@@ -89,11 +77,6 @@ struct Lanes8 {
 
     [[gnu::target("avx")]] static Floats splat(float x) { return _mm256_set1_ps(x); }
     [[gnu::target("avx")]] static Floats zero() { return _mm256_setzero_ps(); }
-    template <int k>
-    [[gnu::target("avx")]] static Floats splatLane(__m128 v) {
-        const __m128 x = _mm_permute_ps(v, k * 0x55);
-        return _mm256_insertf128_ps(_mm256_castps128_ps256(x), x, 1);
-    }
     // v in L's lanes: itself, or its lanes 0 to 3 as four lanes.
     template <class L>
     [[gnu::target("avx")]] static typename L::Floats as(Floats v) {
@@ -140,11 +123,6 @@ struct Lanes8 {
     }
     [[gnu::target("avx")]] static __m128i both(__m128i a, __m128i b) {
         return _mm_and_si128(a, b);
-    }
-    [[gnu::target("avx")]] static __m128i readBlock(const void* block) {
-        __m128i bits;
-        asm volatile("vmovdqa %1, %0" : "=x"(bits) : "m"(*static_cast<const __m128i*>(block)));
-        return bits;
     }
 
 private:
