@@ -222,8 +222,8 @@ struct FreeLoops {
         // lane 3 is not looked at.
         auto readTheSame = [&](auto tag) {
             constexpr int K = decltype(tag)::kWidth;
-    #if defined(__SANITIZE_THREAD__)
-    #pragma GCC unroll 8
+#if defined(__SANITIZE_THREAD__)
+#pragma GCC unroll 8
             for (int k = 0; k < K; ++k) {
                 if constexpr (Tremolo)
                     if (!readsAs(block[0], values.tremoloDepthBits)) return false;
@@ -232,13 +232,14 @@ struct FreeLoops {
                 if (!readsAs(block[2], values.mixBits)) return false;
             }
             return true;
-    #else
+#else
             __m128i equal = Lanes::readEquals(block, expected);
-    #pragma GCC unroll 8
-            for (int k = 1; k < K; ++k) equal = Lanes::both(equal, Lanes::readEquals(block, expected));
+#pragma GCC unroll 8
+            for (int k = 1; k < K; ++k)
+                equal = Lanes::both(equal, Lanes::readEquals(block, expected));
             constexpr int lanes = (Tremolo ? 1 : 0) | (Panner ? 2 : 0) | 4;
             return (_mm_movemask_ps(_mm_castsi128_ps(equal)) & lanes) == lanes;
-    #endif
+#endif
         };
         // A group's table entries, and the run moved on past its first `count`
         // samples (a whole group's, or a tail's fewer). While the position is
@@ -252,7 +253,7 @@ struct FreeLoops {
             int64_t k[L::kWidth];
             if (position < below) [[likely]] {
                 int64_t p = position;
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
                 for (int j = 0; j < L::kWidth; ++j) {
                     k[j] = p >> point;
                     p = p + step;
