@@ -356,7 +356,8 @@ struct FreeLoops {
             const int64_t i = W * groups;
             if constexpr (Tremolo)
                 entries(tag, tremolo, tPosition, tStep, tBelow, tremoloEntries, tail);
-            if constexpr (Panner) entries(tag, panner, pPosition, pStep, pBelow, pannerEntries, tail);
+            if constexpr (Panner)
+                entries(tag, panner, pPosition, pStep, pBelow, pannerEntries, tail);
             auto left = L::loadFirst(inL + i, tail);
             auto right = L::loadFirst(inR + i, tail);
             group(tag, left, right, tremoloEntries, pannerEntries);
@@ -402,8 +403,8 @@ struct FreeLoops {
 
     using Loop = void (*)(TremoloPanner&, const float*, const float*, float*, float*, uint32_t);
     template <bool Tremolo, bool Panner, bool Short>
-    static constexpr Loop kEight =
-        kEightLanesBuilt ? groupsOfEight<Tremolo, Panner, Short> : groupsOfFour<Tremolo, Panner, Short>;
+    static constexpr Loop kEight = kEightLanesBuilt ? groupsOfEight<Tremolo, Panner, Short>
+                                                    : groupsOfFour<Tremolo, Panner, Short>;
     // By width (four lanes, eight), by the stages that run (the tremolo,
     // the panner, both) and by whether the block is shorter than a group
     // (the loop then has only the tail to take, and keeps less at hand).
