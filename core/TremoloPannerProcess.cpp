@@ -282,8 +282,10 @@ struct FreeLoops {
             pStep = panner.run.step;
             pBelow = panner.run.below(W);
         }
-        alignas(32) float tremoloEntries[kChunkGroups * W];
-        alignas(32) float pannerEntries[kChunkGroups * W];
+        // Each from the start of a cache line: aligned to 32 bytes only,
+        // the four-lane loop of the tremolo alone ran about a tenth slower.
+        alignas(64) float tremoloEntries[kChunkGroups * W];
+        alignas(64) float pannerEntries[kChunkGroups * W];
 
         // One group in place in `left` and `right`, its table entries at
         // tEntries and pEntries.
