@@ -282,10 +282,13 @@ struct FreeLoops {
             pStep = panner.run.step;
             pBelow = panner.run.below(W);
         }
-        // Each from the start of a cache line: aligned to 32 bytes only,
-        // the four-lane loop of the tremolo alone ran about a tenth slower.
-        alignas(64) float tremoloEntries[kChunkGroups * W];
-        alignas(64) float pannerEntries[kChunkGroups * W];
+        // Where they lie on the stack moves the time by a tenth either
+        // way: measured, the four-lane loop runs best with them on whole
+        // cache lines, the eight-lane one with them on 32 bytes (its
+        // fixed cost a call then the lower by about a nanosecond).
+        constexpr size_t kEntriesAlignment = W == 4 ? 64 : 32;
+        alignas(kEntriesAlignment) float tremoloEntries[kChunkGroups * W];
+        alignas(kEntriesAlignment) float pannerEntries[kChunkGroups * W];
 
         // One group in place in `left` and `right`, its table entries at
         // tEntries and pEntries.
