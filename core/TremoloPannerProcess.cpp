@@ -337,8 +337,8 @@ struct FreeLoops {
             }
         };
 
-        if constexpr (!Short) for (int64_t first = 0; first < groups; first += kChunkGroups) {
-            const int64_t n = std::min<int64_t>(kChunkGroups, groups - first);
+        // The chunk of `n` groups from group `first`.
+        auto chunk = [&](int64_t first, int64_t n) {
             for (int64_t c = 0; c < n; ++c) {
                 if constexpr (Tremolo)
                     entries(Lanes{}, tremolo, tPosition, tStep, tBelow, tremoloEntries + W * c, W);
@@ -352,6 +352,16 @@ struct FreeLoops {
                 group(Lanes{}, left, right, tremoloEntries + W * c, pannerEntries + W * c);
                 Lanes::store(outL + i, left);
                 Lanes::store(outR + i, right);
+            }
+        };
+        if constexpr (!Short) {
+            // A block of one chunk or less (the usual short block) has a
+            // copy of its own, with no chunk to carry on to.
+            if (groups <= kChunkGroups) {
+                chunk(0, groups);
+            } else {
+                for (int64_t first = 0; first < groups; first += kChunkGroups)
+                    chunk(first, std::min<int64_t>(kChunkGroups, groups - first));
             }
         }
 
@@ -386,13 +396,15 @@ struct FreeLoops {
     }
 
     // The loop at each width, each a function of its own so that nothing
-    // it keeps in registers has to survive a call. The eight-lane one is
-    // compiled for AVX as a whole: every call in it is inlined (flatten)
-    // but those to the rare paths, which are compiled for any x86-64.
+    // it keeps in registers has to survive a call: every call in it is
+    // inlined (flatten) but those to the rare paths. The eight-lane one is
+    // compiled for AVX as a whole; the rare paths are compiled for any
+    // x86-64.
     template <bool Tremolo, bool Panner, bool Short>
-    [[gnu::noinline]] static void groupsOfFour(TremoloPanner& sound, const float* inL,
-                                               const float* inR, float* outL, float* outR,
-                                               uint32_t frames) {
+    [[gnu::noinline, gnu::flatten]] static void groupsOfFour(TremoloPanner& sound,
+                                                             const float* inL, const float* inR,
+                                                             float* outL, float* outR,
+                                                             uint32_t frames) {
         groups<Lanes4, Tremolo, Panner, Short>(sound, inL, inR, outL, outR, frames);
     }
 
