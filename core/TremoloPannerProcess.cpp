@@ -133,7 +133,10 @@ template <int32_t Length>
 
 // GCC builds the plug-in and inlines the eight-lane loop whole into its AVX
 // function; clang, which builds only the fuzzing target, gets four lanes.
-#if defined(__clang__)
+// So does a build without optimization: GCC then inlines nothing, and the
+// loop, compiled for any x86-64, would call the AVX operations with its
+// vectors passed another way than they take them.
+#if defined(__clang__) || !defined(__OPTIMIZE__)
 constexpr bool kEightLanesBuilt = false;
 #else
 constexpr bool kEightLanesBuilt = true;
