@@ -257,9 +257,26 @@ inline void ClapPulsewane::run(const float* inL, const float* inR, float* outL, 
     }
 }
 
+// Kept out of process, which most blocks run without: its registers and
+// stack stay those of the plain path.
+[[gnu::noinline]] void ClapPulsewane::takeTransport(const clap_event_transport_t& transport) {
+    follower.take(reportOf(transport, sampleRate.load(relaxed)));
+}
+
 int32_t ClapPulsewane::process(const clap_process_t* block) {
     if (!block) return CLAP_PROCESS_ERROR;
     if (edits.waiting()) takeEdits(block->out_events);
+
+    // The transport at the block's first frame (a host that keeps one
+    // record for all its plug-ins may leave its header zero: only the
+    // fields are read).
+    if (block->transport) takeTransport(*block->transport);
+
+    // Asked before the buffers are looked at, so that only the block and
+    // the instance live across the host's call and the buffers stay in
+    // registers for the processing.
+    const clap_input_events_t* in = block->in_events;
+    const uint32_t count = in && in->size && in->get ? in->size(in) : 0;
 
     const uint32_t frames = block->frames_count;
     const bool haveOutput = usableStereo(block->audio_outputs, block->audio_outputs_count);
@@ -281,21 +298,29 @@ int32_t ClapPulsewane::process(const clap_process_t* block) {
         }
     }
 
-    // The transport at the block's first frame (a host that keeps one
-    // record for all its plug-ins may leave its header zero: only the
-    // fields are read).
-    if (block->transport) follower.take(reportOf(*block->transport, sampleRate.load(relaxed)));
+    // Most blocks bring no events: the whole block in one go.
+    if (count == 0) {
+        if (audio)
+            run(inL, inR, outL, outR, 0, frames);
+        else
+            follower.advance(static_cast<int32_t>(frames));
+    } else {
+        runCut(in, count, frames, audio ? Buffers{inL, inR, outL, outR} : Buffers{});
+    }
+    return frames == 0 || haveOutput ? CLAP_PROCESS_CONTINUE : CLAP_PROCESS_ERROR;
+}
 
-    // The block is cut at each event's frame. An event earlier than one
-    // before it is applied where the processing stands; one past the block's
-    // end after the block's last frame. Without audio the song still moves on.
-    const clap_input_events_t* in = block->in_events;
-    const uint32_t count = in && in->size && in->get ? in->size(in) : 0;
+// The block is cut at each event's frame. An event earlier than one before
+// it is applied where the processing stands; one past the block's end after
+// the block's last frame. Without audio (no output buffers) the song still
+// moves on.
+[[gnu::noinline]] void ClapPulsewane::runCut(const clap_input_events_t* in, uint32_t count,
+                                             uint32_t frames, const Buffers& audio) {
     uint32_t done = 0;
     auto runTo = [&](uint32_t at) {
         if (at <= done) return;
-        if (audio)
-            run(inL, inR, outL, outR, done, at);
+        if (audio.outL)
+            run(audio.inL, audio.inR, audio.outL, audio.outR, done, at);
         else
             follower.advance(static_cast<int32_t>(at - done));
         done = at;
@@ -307,13 +332,12 @@ int32_t ClapPulsewane::process(const clap_process_t* block) {
         applyEvent(event);
     }
     runTo(frames);
-    return frames == 0 || haveOutput ? CLAP_PROCESS_CONTINUE : CLAP_PROCESS_ERROR;
 }
 
 void ClapPulsewane::applyEvent(const clap_event_header_t* event) {
     if (event->space_id != CLAP_CORE_EVENT_SPACE_ID) return;
     if (event->type == CLAP_EVENT_TRANSPORT && event->size >= sizeof(clap_event_transport_t)) {
-        follower.take(reportOf(*reinterpret_cast<const clap_event_transport_t*>(event), sampleRate.load(relaxed)));
+        takeTransport(*reinterpret_cast<const clap_event_transport_t*>(event));
         return;
     }
     if (event->type != CLAP_EVENT_PARAM_VALUE || event->size < sizeof(clap_event_param_value_t))
