@@ -102,12 +102,6 @@ void TransportFollower::take(const HostTransport& given) {
     sharedTempo.store(songClock.tempo, std::memory_order_relaxed);
 }
 
-void TransportFollower::advance(int32_t frames) {
-    if (frames <= 0) return;
-    songClock.framesSinceAnchor += frames;
-    advancedSinceReport += frames;
-}
-
 void TransportFollower::anchorAt(double quarters, double tempo, bool snap) {
     double frames = quarters * songClock.framesPerMinute / tempo;
     if (snap) {

@@ -67,8 +67,14 @@ public:
     // The clock for the frames from here on, until the next take or advance.
     const SongClock& clock() const { return songClock; }
 
-    // Moves past `frames` frames (ignored unless above 0).
-    void advance(int32_t frames);
+    // Moves past `frames` frames (ignored unless above 0). Inline: the
+    // editions call it after every block and every segment, and a call into
+    // the core's object costs more than the two additions.
+    void advance(int32_t frames) {
+        if (frames <= 0) return;
+        songClock.framesSinceAnchor += frames;
+        advancedSinceReport += frames;
+    }
 
     // Whether the clock follows a rolling song position right now.
     bool locked() const { return isLocked; }

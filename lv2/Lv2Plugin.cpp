@@ -21,7 +21,8 @@ std::unique_ptr<Lv2Plugin> Lv2Plugin::create(double sampleRate,
 Lv2Plugin::Lv2Plugin(double sampleRate, const LV2_Feature* const* features)
     : reader(features),
       factor(rateFactorForSampleRate(sampleRate)),
-      code(rateCodeForSampleRate(sampleRate)) {
+      code(rateCodeForSampleRate(sampleRate)),
+      codeValue(static_cast<float>(code)) {
     follower.setSampleRate(sampleRate);
 }
 
@@ -101,41 +102,50 @@ inline void Lv2Plugin::processPart(uint32_t done, uint32_t frames) {
     }
 }
 
-void Lv2Plugin::run(uint32_t frames) {
-    takePorts();
-    if (rateCodeOut) *rateCodeOut = static_cast<float>(code);
-    const bool audio = frames != 0 && inLeft && inRight && outLeft && outRight;
-
+// Out of line: most runs bring no event (hosts report the transport when
+// it changes), and with the walk inlined every run paid for its registers.
+[[gnu::noinline]] uint32_t Lv2Plugin::takeEvents(uint32_t frames, bool audio) {
     // The events of the transport port, each within the sequence's stated
     // size and padded to 8 bytes, in the order given; one dated before the
     // frame reached is taken there, one at or past the block's end after it.
     uint32_t done = 0;
-    if (time && reader.canRead() && time->atom.size >= sizeof(LV2_Atom_Sequence_Body) &&
-        reader.inFrames(time->body)) {
-        const uint8_t* at = reinterpret_cast<const uint8_t*>(&time->body + 1);
-        const uint8_t* end = reinterpret_cast<const uint8_t*>(&time->body) + time->atom.size;
-        while (end - at >= static_cast<ptrdiff_t>(sizeof(LV2_Atom_Event))) {
-            const auto* event = reinterpret_cast<const LV2_Atom_Event*>(at);
-            const uint64_t size = event->body.size;
-            const uint64_t room = static_cast<uint64_t>(end - at) - sizeof(LV2_Atom_Event);
-            if (size > room) break;
-            HostTransport report;
-            if (reader.read(event->body, report)) {
-                const int64_t when = event->time.frames;
-                const uint32_t frame =
-                    when <= 0 ? 0 : (when >= int64_t{frames} ? frames : static_cast<uint32_t>(when));
-                if (frame > done) {
-                    if (audio) processPart(done, frame - done);
-                    else follower.advance(static_cast<int32_t>(frame - done));
-                    done = frame;
-                }
-                follower.take(report);
+    if (!reader.inFrames(time->body)) return done;
+    const uint8_t* at = reinterpret_cast<const uint8_t*>(&time->body + 1);
+    const uint8_t* end = reinterpret_cast<const uint8_t*>(&time->body) + time->atom.size;
+    while (end - at >= static_cast<ptrdiff_t>(sizeof(LV2_Atom_Event))) {
+        const auto* event = reinterpret_cast<const LV2_Atom_Event*>(at);
+        const uint64_t size = event->body.size;
+        const uint64_t room = static_cast<uint64_t>(end - at) - sizeof(LV2_Atom_Event);
+        if (size > room) break;
+        HostTransport report;
+        if (reader.read(event->body, report)) {
+            const int64_t when = event->time.frames;
+            const uint32_t frame =
+                when <= 0 ? 0 : (when >= int64_t{frames} ? frames : static_cast<uint32_t>(when));
+            if (frame > done) {
+                if (audio) processPart(done, frame - done);
+                else follower.advance(static_cast<int32_t>(frame - done));
+                done = frame;
             }
-            const uint64_t step = sizeof(LV2_Atom_Event) + ((size + 7) & ~uint64_t{7});
-            if (step > static_cast<uint64_t>(end - at)) break;
-            at += step;
+            follower.take(report);
         }
+        const uint64_t step = sizeof(LV2_Atom_Event) + ((size + 7) & ~uint64_t{7});
+        if (step > static_cast<uint64_t>(end - at)) break;
+        at += step;
     }
+    return done;
+}
+
+void Lv2Plugin::run(uint32_t frames) {
+    takePorts();
+    if (rateCodeOut) *rateCodeOut = codeValue;
+    const bool audio = frames != 0 && inLeft && inRight && outLeft && outRight;
+
+    // A sequence too short to hold one event has nothing to walk.
+    uint32_t done = 0;
+    if (time && time->atom.size >= sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event) &&
+        reader.canRead())
+        done = takeEvents(frames, audio);
     if (done < frames) {
         if (audio) processPart(done, frames - done);
         else follower.advance(static_cast<int32_t>(frames - done));

@@ -67,12 +67,18 @@ private:
     void takePorts();
     // `frames` frames from `done`, at the transport's clock.
     void processPart(uint32_t done, uint32_t frames);
+    // The transport port's events taken, the frames before each processed
+    // (or, without `audio`, advanced over); returns the frames done.
+    uint32_t takeEvents(uint32_t frames, bool audio);
 
     TremoloPanner sound;
     TransportFollower follower;
     Lv2TransportReader reader;
     const float factor;
     const int32_t code;
+    // The code as the output port carries it, converted once rather than at
+    // every run.
+    const float codeValue;
 
     // Set by connect, read by run, both on the audio thread.
     const float* inLeft = nullptr;
