@@ -56,26 +56,26 @@ uint32_t bitsOf(float value) {
     return bits;
 }
 
-static_assert(kNumKnobParams + kNumSyncParams <= 8, "one bit per port in portsTaken");
+static_assert(kNumKnobParams == 5 && kNumSyncParams == 2, "every port starts as never taken");
 
 }  // namespace
 
+// Unrolled: the loops run at every call, and with the port's index a constant
+// each step is a load and a compare.
 inline void Lv2Plugin::takePorts() {
+#pragma GCC unroll 8
     for (int32_t k = 0; k < kNumKnobParams; ++k) {
         if (!knobs[k]) continue;
         const float value = *knobs[k];
-        const auto bit = static_cast<uint8_t>(1u << k);
-        if ((portsTaken & bit) && bitsOf(value) == knobTaken[k]) continue;
-        portsTaken |= bit;
+        if (bitsOf(value) == knobTaken[k]) continue;
         knobTaken[k] = bitsOf(value);
         sound.setValue(k, value);
     }
+#pragma GCC unroll 8
     for (int32_t k = 0; k < kNumSyncParams; ++k) {
         if (!syncs[k]) continue;
         const float value = *syncs[k];
-        const auto bit = static_cast<uint8_t>(1u << (kNumKnobParams + k));
-        if ((portsTaken & bit) && bitsOf(value) == syncTaken[k]) continue;
-        portsTaken |= bit;
+        if (bitsOf(value) == syncTaken[k]) continue;
         syncTaken[k] = bitsOf(value);
         const int32_t noteValue = noteValueFromNumber(value);
         sound.setSync(kSyncParameters[k].stage, noteValue);

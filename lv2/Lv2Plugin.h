@@ -91,11 +91,12 @@ private:
     const LV2_Atom_Sequence* time = nullptr;
     float* tempoOut = nullptr;
 
-    // The bits of each knob and sync port's value as run last took it, one
-    // bit per port (the knobs', then the syncs') for those run took at all,
-    // and whether each sync follows the song; the audio thread's alone.
-    uint32_t knobTaken[kNumKnobParams] = {};
-    uint32_t syncTaken[kNumSyncParams] = {};
-    uint8_t portsTaken = 0;
+    // The bits of each knob and sync port's value as run last took it, or
+    // kNeverTaken (no float's bits) for a port run has not taken yet, and
+    // whether each sync follows the song; the audio thread's alone.
+    static constexpr uint64_t kNeverTaken = uint64_t{1} << 32;
+    uint64_t knobTaken[kNumKnobParams] = {kNeverTaken, kNeverTaken, kNeverTaken, kNeverTaken,
+                                          kNeverTaken};
+    uint64_t syncTaken[kNumSyncParams] = {kNeverTaken, kNeverTaken};
     bool synced[kNumSyncParams] = {};
 };
