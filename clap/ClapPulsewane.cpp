@@ -227,18 +227,10 @@ const void* ClapPulsewane::extension(const char* id) const {
 // ---------------------------------------------------------------- process
 
 void ClapPulsewane::setSync(TremoloPanner::Stage stage, int32_t noteValue) {
-    tremoloPanner.setSync(stage, noteValue);
-    syncChanges.fetch_add(1, std::memory_order_release);
+    syncWatch.set(tremoloPanner, stage, noteValue);
 }
 
-inline bool ClapPulsewane::followsSong() {
-    if (const uint32_t changes = syncChanges.load(std::memory_order_acquire); changes != syncChangesSeen) {
-        syncChangesSeen = changes;
-        synced = tremoloPanner.sync(TremoloPanner::kTremoloStage) != kNoteValueFree ||
-                 tremoloPanner.sync(TremoloPanner::kPannerStage) != kNoteValueFree;
-    }
-    return synced;
-}
+inline bool ClapPulsewane::followsSong() { return syncWatch.followsSong(tremoloPanner); }
 
 inline void ClapPulsewane::run(const float* inL, const float* inR, float* outL, float* outR,
                                uint32_t from, uint32_t to) {

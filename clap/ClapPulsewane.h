@@ -39,6 +39,7 @@
 #include "clap/ClapParameters.h"
 #include "clap/EditQueue.h"
 #include "core/TransportFollower.h"
+#include "core/SyncWatch.h"
 #include "core/TremoloPanner.h"
 #include "core/parameters.h"
 #include "core/sync_parameters.h"
@@ -193,13 +194,9 @@ private:
     std::atomic<double> sampleRate{44100.0};
     std::atomic<int32_t> activeRateCode{0};
     std::atomic<int32_t> currentProgram{0};
-    // Moved on (after the change) by every setSync, on any thread; with both
-    // stages on Free, run calls the plain processing, the same without the
-    // call that finds that out. The count last looked at and what it found
-    // are the audio thread's.
-    std::atomic<uint32_t> syncChanges{1};
-    uint32_t syncChangesSeen = 0;
-    bool synced = false;
+    // Whether a stage is synced: with both on Free, run calls the plain
+    // processing, the same without the call that finds that out.
+    SyncWatch syncWatch;
 
     EditQueue edits;
     // The editor's newest queued value of each knob, and the queue's mark

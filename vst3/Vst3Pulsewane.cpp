@@ -195,18 +195,10 @@ tresult Vst3Pulsewane::setProcessing(TBool state) {
 }
 
 void Vst3Pulsewane::setSync(TremoloPanner::Stage stage, int32_t noteValue) {
-    tremoloPanner.setSync(stage, noteValue);
-    syncChanges.fetch_add(1, std::memory_order_release);
+    syncWatch.set(tremoloPanner, stage, noteValue);
 }
 
-inline bool Vst3Pulsewane::followsSong() {
-    if (const uint32_t changes = syncChanges.load(std::memory_order_acquire); changes != syncChangesSeen) {
-        syncChangesSeen = changes;
-        synced = tremoloPanner.sync(TremoloPanner::kTremoloStage) != kNoteValueFree ||
-                 tremoloPanner.sync(TremoloPanner::kPannerStage) != kNoteValueFree;
-    }
-    return synced;
-}
+inline bool Vst3Pulsewane::followsSong() { return syncWatch.followsSong(tremoloPanner); }
 
 inline void Vst3Pulsewane::run(const float* inL, const float* inR, float* outL, float* outR,
                                int32_t from, int32_t to) {

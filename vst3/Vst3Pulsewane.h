@@ -46,6 +46,7 @@
 #include <cstdint>
 
 #include "core/TransportFollower.h"
+#include "core/SyncWatch.h"
 #include "core/TremoloPanner.h"
 #include "vst3/format/controller.h"
 #include "vst3/format/processing.h"
@@ -202,13 +203,9 @@ private:
     // rate while no one processes).
     TransportFollower follower;
     std::atomic<int32_t> currentProgram{0};
-    // Moved on (after the change) by every setSync, on any thread; with both
-    // stages on Free, run calls the plain processing, the same without the
-    // call that finds that out. The count last looked at and what it found
-    // are the audio thread's.
-    std::atomic<uint32_t> syncChanges{1};
-    uint32_t syncChangesSeen = 0;
-    bool synced = false;
+    // Whether a stage is synced: with both on Free, run calls the plain
+    // processing, the same without the call that finds that out.
+    SyncWatch syncWatch;
     std::atomic<bool> active{false};
     std::atomic<bool> processing{false};
     std::atomic<float> rateFactor{1.0f};
