@@ -17,10 +17,6 @@ constexpr double kSnapFrames = 0.05;
 // it for the frame count to be believed: a few of Ardour's ticks.
 constexpr double kRoundedQuarters = 4.0 / 1920.0;
 
-bool usableTempo(double tempo) {
-    return tempo > 0.0 && tempo <= TransportFollower::kMaximumTempo;  // false for NaN
-}
-
 bool usablePosition(double quarters) {
     return std::fabs(quarters) <= kLargestQuarters;  // false for NaN
 }
@@ -53,7 +49,7 @@ void TransportFollower::take(const HostTransport& given) {
 
     const double oldTempo = songClock.tempo;
     const double newTempo =
-        report.hasTempo && usableTempo(report.tempo) ? report.tempo : oldTempo;
+        report.hasTempo && TransportFollower::usableTempo(report.tempo) ? report.tempo : oldTempo;
     const bool positioned = report.hasPosition && usablePosition(report.quarters);
 
     if (report.rolling && positioned) {

@@ -52,6 +52,11 @@ class TransportFollower {
 public:
     static constexpr double kDefaultTempo = 120.0;
     static constexpr double kMaximumTempo = 999.0;
+    // A tempo the follower takes: above 0 and at most kMaximumTempo (NaN
+    // is neither).
+    static constexpr bool usableTempo(double tempo) {
+        return tempo > 0.0 && tempo <= kMaximumTempo;
+    }
 
     // At song position 0, 120 BPM, not locked, at 48 kHz until told.
     TransportFollower();

@@ -91,7 +91,7 @@ int32_t Lv2EditedEffect::takeHostSync(int32_t sync, float value) {
 }
 
 bool Lv2EditedEffect::takeHostTempo(float value) {
-    if (!(value > 0.0f) || !(value <= TransportFollower::kMaximumTempo)) return false;
+    if (!TransportFollower::usableTempo(value)) return false;
     if (static_cast<double>(value) == tempo) return false;
     tempo = value;
     return true;

@@ -1,7 +1,7 @@
 #include "lv2/Lv2Plugin.h"
 
 #include <cmath>
-#include <cstring>
+#include <bit>
 #include <new>
 
 #include "core/note_values.h"
@@ -50,11 +50,7 @@ namespace {
 
 // A port's value as its bits: a port that holds what it held at the last run
 // has nothing new to set (a NaN too, and -0 apart from 0).
-uint32_t bitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
+uint32_t bitsOf(float value) { return std::bit_cast<uint32_t>(value); }
 
 static_assert(kNumKnobParams == 5 && kNumSyncParams == 2, "every port starts as never taken");
 

@@ -24,9 +24,7 @@ std::optional<FaceEdition> editionNamed(const std::string& name) {
 std::optional<double> tempoOf(const std::string& text) {
     char* end = nullptr;
     double bpm = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != 0 || !std::isfinite(bpm) || !(bpm > 0) ||
-        bpm > TransportFollower::kMaximumTempo)
-        return std::nullopt;
+    if (text.empty() || *end != 0 || !TransportFollower::usableTempo(bpm)) return std::nullopt;
     return bpm;
 }
 
