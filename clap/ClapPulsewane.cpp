@@ -232,8 +232,8 @@ void ClapPulsewane::setSync(TremoloPanner::Stage stage, int32_t noteValue) {
 
 inline bool ClapPulsewane::followsSong() { return syncWatch.followsSong(tremoloPanner); }
 
-inline void ClapPulsewane::run(const float* inL, const float* inR, float* outL, float* outR,
-                               uint32_t from, uint32_t to) {
+void ClapPulsewane::run(const float* inL, const float* inR, float* outL, float* outR,
+                        uint32_t from, uint32_t to) {
     const float factor = rateFactor.load(relaxed);
     const bool song = followsSong();
     while (from < to) {
@@ -270,6 +270,29 @@ int32_t ClapPulsewane::process(const clap_process_t* block) {
     const clap_input_events_t* in = block->in_events;
     const uint32_t count = in && in->size && in->get ? in->size(in) : 0;
 
+    // The usual block: no events, stereo in and out, both stages free. The
+    // song moves on first, since the plain processing reads no clock, and
+    // the block is the last thing done.
+    const uint32_t frames = block->frames_count;
+    if (count == 0 && frames > 0 && frames <= kLongestRun &&
+        usableStereo(block->audio_outputs, block->audio_outputs_count) &&
+        usableStereo(block->audio_inputs, block->audio_inputs_count) && !followsSong())
+        [[likely]] {
+        block->audio_outputs[0].constant_mask = 0;
+        follower.advance(static_cast<int32_t>(frames));
+        tremoloPanner.process(block->audio_inputs[0].data32[0], block->audio_inputs[0].data32[1],
+                              block->audio_outputs[0].data32[0], block->audio_outputs[0].data32[1],
+                              static_cast<int32_t>(frames), rateFactor.load(relaxed));
+        return CLAP_PROCESS_CONTINUE;
+    }
+    return processOtherwise(block, in, count);
+}
+
+// Any other block: without input, without output, synced, long, or with
+// events to cut it at.
+[[gnu::noinline]] int32_t ClapPulsewane::processOtherwise(const clap_process_t* block,
+                                                         const clap_input_events_t* in,
+                                                         uint32_t count) {
     const uint32_t frames = block->frames_count;
     const bool haveOutput = usableStereo(block->audio_outputs, block->audio_outputs_count);
     const bool haveInput = usableStereo(block->audio_inputs, block->audio_inputs_count);

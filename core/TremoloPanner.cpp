@@ -61,6 +61,7 @@ double TremoloPanner::speedInHertz(int32_t parameter, float speed, float rateFac
 }
 
 void TremoloPanner::placeOscillators(float tremoloPhase, float pannerPhase) {
+    forgetCourse();
     tremolo.place(tremoloPhase);
     panner.place(pannerPhase);
 }

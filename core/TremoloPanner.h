@@ -18,6 +18,7 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 
 #include "core/oscillator.h"
@@ -55,8 +56,23 @@ public:
     // One block: the input copied to the output and both stages run in place
     // on it, their speeds scaled by `rateFactor` (core/rate.h). Input and
     // output may be the same buffers. Nothing happens for frames <= 0.
+    //
+    // Inline: a block that goes on as the last went (the same speeds, rate
+    // factor and running stages) goes straight into the loop the last one
+    // took; any other is planned out of line.
     void process(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
-                 float rateFactor);
+                 float rateFactor) {
+        const Course now = courseOf(rateFactor);
+        if (frames > 0 && now.speeds == course.speeds && now.rest == course.rest) [[likely]] {
+            course.loops[frames < course.width ? 1 : 0](*this, inL, inR, outL, outR,
+                                                        static_cast<uint32_t>(frames));
+            return;
+        }
+        // The values as read, for the planning to go by.
+        course.speeds = now.speeds;
+        course.rest = now.rest & ~kPlanned;
+        processAnew(inL, inR, outL, outR, frames, rateFactor);
+    }
 
     // The same block with `clock` giving the song position of its frames,
     // for the oscillators that are synced: each of their table indices is
@@ -92,19 +108,47 @@ private:
     // The vector loops of the free processing (TremoloPannerProcess.cpp)
     // work on the members below.
     friend struct FreeLoops;
+    using Loop = void (*)(TremoloPanner&, const float*, const float*, float*, float*, uint32_t);
 
-    // The loop with the stages that run compiled in (process.cpp).
+    // What decides a free block's way through: both speeds' bits, and the
+    // rate factor's bits with whether each depth is above 0 (the stages
+    // that run, given the speeds) and a mark that the course is planned.
+    // With it, the loop the planning chose for blocks of a group or more
+    // and for shorter ones, and the group's width.
+    struct Course {
+        uint64_t speeds = 0;
+        uint64_t rest = 0;
+        Loop loops[2] = {};
+        int32_t width = 0;
+    };
+    static constexpr uint64_t kTremoloDepthAbove0 = uint64_t{1} << 32;
+    static constexpr uint64_t kPannerDepthAbove0 = uint64_t{1} << 33;
+    static constexpr uint64_t kPlanned = uint64_t{1} << 34;
+    Course courseOf(float rateFactor) const {
+        const auto bits = [](float x) { return uint64_t{std::bit_cast<uint32_t>(x)}; };
+        constexpr auto relaxed = std::memory_order_relaxed;
+        Course now;
+        now.speeds = bits(knob(kTremoloSpeed).load(relaxed)) |
+                     bits(knob(kPannerSpeed).load(relaxed)) << 32;
+        now.rest = bits(rateFactor) | (knob(kTremoloDepth).load(relaxed) > 0.0f ? kTremoloDepthAbove0 : 0) |
+                   (knob(kPannerDepth).load(relaxed) > 0.0f ? kPannerDepthAbove0 : 0) | kPlanned;
+        return now;
+    }
+    // Planned when a block takes the vector loop on runs held from block to
+    // block; forgotten wherever a run stops being held.
+    Course course;
+    void forgetCourse() { course.rest = 0; }
+
+    // Any other block, by the values `course` holds as read (not marked
+    // planned): planned, and marked so where the next block may follow.
+    void processAnew(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
+                     float rateFactor);
+
+    // The loop with the stages that run compiled in (TremoloPannerSynced.cpp).
     template <bool Tremolo, bool Panner>
     void runSyncedBlock(const float* inL, const float* inR, float* outL, float* outR,
                         int32_t frames, float tremoloIncrement, float pannerIncrement,
                         double tremoloCycle, double pannerCycle, const SongClock& clock);
-    // A block off the usual path, out of line so that the usual one stays
-    // light: increments of a whole table length or more (the written steps
-    // one sample at a time), no stage running, or a run to take up afresh
-    // before the loop.
-    void processAfresh(const float* inL, const float* inR, float* outL, float* outR,
-                       int32_t frames, bool tremoloRuns, bool pannerRuns, float tremoloIncrement,
-                       float pannerIncrement);
 
     // Both oscillators at these phases (each inside its table), their
     // indices the phases truncated. Only when no one processes.

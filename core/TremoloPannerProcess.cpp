@@ -421,7 +421,7 @@ struct FreeLoops {
 #pragma GCC diagnostic pop
 #endif
 
-    using Loop = void (*)(TremoloPanner&, const float*, const float*, float*, float*, uint32_t);
+    using Loop = TremoloPanner::Loop;
     template <bool Tremolo, bool Panner, bool Short>
     static constexpr Loop kEight = kEightLanesBuilt ? groupsOfEight<Tremolo, Panner, Short>
                                                     : groupsOfFour<Tremolo, Panner, Short>;
@@ -446,26 +446,24 @@ bool setProcessingLanes(int32_t lanes) {
     return true;
 }
 
-namespace {
+// A block off the course the last one set: the speeds, the rate factor or
+// the running stages changed, or a path of float steps or the synced
+// processing ran in between. It goes by the values the inline check read
+// (in `course`), not by new reads, so that the course it marks planned is
+// the one it ran.
+void TremoloPanner::processAnew(const float* inL, const float* inR, float* outL, float* outR,
+                                int32_t frames, float f) {
+    if (frames <= 0) return;
+    const uint64_t speeds = course.speeds;
+    const uint64_t rest = course.rest;
 
-// The loop for the stages that run (at least one), their runs prepared.
-inline void runLoop(TremoloPanner& sound, const float* inL, const float* inR, float* outL,
-                    float* outR, int32_t frames, bool tremoloRuns, bool pannerRuns) {
-    const int32_t stages = (tremoloRuns ? 1 : 0) + (pannerRuns ? 2 : 0) - 1;
-    const int32_t lanes = lanesInUse.load(relaxed);
-    const int32_t wide = lanes == Lanes8::kWidth ? 1 : 0;
-    const int32_t shorter = frames < lanes ? 1 : 0;
-    FreeLoops::kLoops[wide][stages][shorter](sound, inL, inR, outL, outR,
-                                             static_cast<uint32_t>(frames));
-}
+    const float tSpeed = std::bit_cast<float>(static_cast<uint32_t>(speeds));
+    const float pSpeed = std::bit_cast<float>(static_cast<uint32_t>(speeds >> 32));
+    const bool tremoloRuns = tSpeed > 0.0f && (rest & kTremoloDepthAbove0) != 0;
+    const bool pannerRuns = (rest & kPannerDepthAbove0) != 0 && pSpeed > 0.0f;
+    const float tremoloIncrement = (tSpeed * 10.0f) * f;
+    const float pannerIncrement = f * (pSpeed * 10.0f);
 
-}  // namespace
-
-[[gnu::noinline]] void TremoloPanner::processAfresh(const float* inL, const float* inR,
-                                                    float* outL, float* outR, int32_t frames,
-                                                    bool tremoloRuns, bool pannerRuns,
-                                                    float tremoloIncrement,
-                                                    float pannerIncrement) {
     const bool ordinary =
         (!tremoloRuns || tremoloIncrement < static_cast<float>(kTremoloTableSize)) &&
         (!pannerRuns || pannerIncrement < static_cast<float>(kPannerTableSize));
@@ -495,33 +493,20 @@ inline void runLoop(TremoloPanner& sound, const float* inL, const float* inR, fl
         return;
     }
     // Only a running stage is taken up: one that does not run may hold any
-    // increment (an infinite speed behind a depth of 0).
+    // increment (an infinite speed behind a depth of 0). A run that cannot
+    // take whole-number steps (`exact` false) goes through the loop on its
+    // float steps, and is taken up again at every block: no course is set.
     if (tremoloRuns) tremolo.prepare(tremoloIncrement);
     if (pannerRuns) panner.prepare(pannerIncrement);
-    runLoop(*this, inL, inR, outL, outR, frames, tremoloRuns, pannerRuns);
-}
-
-void TremoloPanner::process(const float* inL, const float* inR, float* outL, float* outR,
-                            int32_t sampleFrames, float f) {
-    if (sampleFrames <= 0) return;
-
-    float tSpeed = knob(kTremoloSpeed).load(relaxed);
-    bool tremoloRuns = tSpeed > 0.0f && knob(kTremoloDepth).load(relaxed) > 0.0f;
-    float pSpeed = knob(kPannerSpeed).load(relaxed);
-    bool pannerRuns = knob(kPannerDepth).load(relaxed) > 0.0f && pSpeed > 0.0f;
-    float tremoloIncrement = (tSpeed * 10.0f) * f;
-    float pannerIncrement = f * (pSpeed * 10.0f);
-
-    // The usual block: a stage or both running on the runs the last block
-    // left, at the same speeds (a run holds only an increment below its
-    // table's length).
-    const bool usual = (tremoloRuns || pannerRuns) &&
-                       (!tremoloRuns || tremolo.holds(tremoloIncrement)) &&
-                       (!pannerRuns || panner.holds(pannerIncrement));
-    if (!usual) [[unlikely]] {
-        processAfresh(inL, inR, outL, outR, sampleFrames, tremoloRuns, pannerRuns,
-                      tremoloIncrement, pannerIncrement);
-        return;
+    const int32_t stages = (tremoloRuns ? 1 : 0) + (pannerRuns ? 2 : 0) - 1;
+    const int32_t lanes = lanesInUse.load(relaxed);
+    const int32_t wide = lanes == Lanes8::kWidth ? 1 : 0;
+    const Loop loop = FreeLoops::kLoops[wide][stages][frames < lanes ? 1 : 0];
+    if ((!tremoloRuns || tremolo.runLeads()) && (!pannerRuns || panner.runLeads())) {
+        course.rest = rest | kPlanned;
+        course.loops[0] = FreeLoops::kLoops[wide][stages][0];
+        course.loops[1] = FreeLoops::kLoops[wide][stages][1];
+        course.width = lanes;
     }
-    runLoop(*this, inL, inR, outL, outR, sampleFrames, tremoloRuns, pannerRuns);
+    loop(*this, inL, inR, outL, outR, static_cast<uint32_t>(frames));
 }

@@ -37,6 +37,7 @@ void TremoloPanner::runSyncedBlock(const float* inL, const float* inR, float* ou
     // The float state, brought up to date, is where each oscillator
     // stands; the kept runs are taken up again from it by the next free
     // block.
+    forgetCourse();
     tremolo.settle();
     panner.settle();
     Oscillator<kTremoloTableSize> t{tremolo.oscillator.phase, tremolo.oscillator.index, tremoloIncrement};

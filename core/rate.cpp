@@ -7,8 +7,6 @@
 
 namespace {
 
-// 44100 over 44100, 48000, 88200 and 96000, each exact in single precision.
-constexpr float kCodeFactors[4] = {1.0f, 0.91875f, 0.5f, 0.459375f};
 constexpr double kCodeRates[4] = {44100.0, 48000.0, 88200.0, 96000.0};
 
 }  // namespace
@@ -17,10 +15,6 @@ const ParameterInfo& rateCodeInfo() {
     static constexpr ParameterInfo kInfo{"Sample Rate", "Hz", "rate_code", ParameterUnit::rateCode,
                                          0.0f, 10.0f, static_cast<float>(kFactoryRateCode)};
     return kInfo;
-}
-
-float rateFactorForCode(int32_t code) {
-    return (code >= 7 && code <= 10) ? kCodeFactors[code - 7] : 1.0f;
 }
 
 float rateFactorForSampleRate(double sampleRate) {

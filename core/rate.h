@@ -15,8 +15,12 @@
 const ParameterInfo& rateCodeInfo();
 
 // The factor of a VST 2 rate code: 1, 0.91875, 0.5, 0.459375 for 7..10 and
-// 1 for every other code.
-float rateFactorForCode(int32_t code);
+// 1 for every other code (44100 over 44100, 48000, 88200 and 96000, each
+// exact in single precision). Inline: the VST 2 edition asks at every block.
+inline constexpr float kRateCodeFactors[4] = {1.0f, 0.91875f, 0.5f, 0.459375f};
+inline float rateFactorForCode(int32_t code) {
+    return (code >= 7 && code <= 10) ? kRateCodeFactors[code - 7] : 1.0f;
+}
 
 // The single-precision value nearest to 44100 / sampleRate, for a rate
 // above 0; 1 for anything else (0, negative, NaN, infinite).

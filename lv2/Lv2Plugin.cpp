@@ -79,12 +79,9 @@ inline void Lv2Plugin::takePorts() {
     }
 }
 
-inline void Lv2Plugin::processPart(uint32_t done, uint32_t frames) {
-    // The processing counts frames in a signed 32-bit integer: a longer
-    // block (no host sends one) goes in pieces.
-    constexpr uint32_t kLongest = 1u << 30;
+void Lv2Plugin::processPart(uint32_t done, uint32_t frames) {
     for (const uint32_t last = done + frames; done < last;) {
-        const uint32_t n = last - done < kLongest ? last - done : kLongest;
+        const uint32_t n = last - done < kLongestPart ? last - done : kLongestPart;
         // With both syncs on Free the clock is not read: the plain
         // processing is the same, without the call that finds that out.
         if (synced[0] || synced[1])
@@ -138,10 +135,30 @@ void Lv2Plugin::run(uint32_t frames) {
     const bool audio = frames != 0 && inLeft && inRight && outLeft && outRight;
 
     // A sequence too short to hold one event has nothing to walk.
-    uint32_t done = 0;
     if (time && time->atom.size >= sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event) &&
-        reader.canRead())
-        done = takeEvents(frames, audio);
+        reader.canRead()) [[unlikely]] {
+        runWithEvents(frames, audio);
+        return;
+    }
+    // No event moves the tempo: it is reported before the block, so that
+    // the block is the last thing run does.
+    if (tempoOut) *tempoOut = static_cast<float>(follower.tempo());
+    if (!audio) {
+        follower.advance(static_cast<int32_t>(frames));
+        return;
+    }
+    // The usual block, free and of any length a host sends: the song moves
+    // on past it before it runs, since the plain processing reads no clock.
+    if (!synced[0] && !synced[1] && frames <= kLongestPart) [[likely]] {
+        follower.advance(static_cast<int32_t>(frames));
+        sound.process(inLeft, inRight, outLeft, outRight, static_cast<int32_t>(frames), factor);
+        return;
+    }
+    processPart(0, frames);
+}
+
+[[gnu::noinline]] void Lv2Plugin::runWithEvents(uint32_t frames, bool audio) {
+    const uint32_t done = takeEvents(frames, audio);
     if (done < frames) {
         if (audio) processPart(done, frames - done);
         else follower.advance(static_cast<int32_t>(frames - done));

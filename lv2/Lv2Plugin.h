@@ -65,8 +65,13 @@ private:
     // The knob and sync ports' values into the processing, those that
     // changed since the last run.
     void takePorts();
-    // `frames` frames from `done`, at the transport's clock.
+    // `frames` frames from `done`, at the transport's clock, in parts of at
+    // most kLongestPart: the processing counts frames in a signed 32-bit
+    // integer, so a longer block (no host sends one) goes in pieces.
+    static constexpr uint32_t kLongestPart = 1u << 30;
     void processPart(uint32_t done, uint32_t frames);
+    // A run whose transport port holds events: the block cut at them.
+    void runWithEvents(uint32_t frames, bool audio);
     // The transport port's events taken, the frames before each processed
     // (or, without `audio`, advanced over); returns the frames done.
     uint32_t takeEvents(uint32_t frames, bool audio);

@@ -200,7 +200,7 @@ void Vst3Pulsewane::setSync(TremoloPanner::Stage stage, int32_t noteValue) {
 
 inline bool Vst3Pulsewane::followsSong() { return syncWatch.followsSong(tremoloPanner); }
 
-inline void Vst3Pulsewane::run(const float* inL, const float* inR, float* outL, float* outR,
+void Vst3Pulsewane::run(const float* inL, const float* inR, float* outL, float* outR,
                                int32_t from, int32_t to) {
     if (to <= from) return;
     if (followsSong())
@@ -251,8 +251,41 @@ void Vst3Pulsewane::tellHost(const int32_t told[], IParameterChanges* out) {
     }
 }
 
+// Kept out of process, which hosts call with a context at every block:
+// its registers and stack stay those of the plain path.
+[[gnu::noinline]] void Vst3Pulsewane::takeContext(const ProcessContext& context) {
+    follower.take(reportOf(context));
+}
+
 tresult Vst3Pulsewane::process(ProcessData& data) {
     if (data.symbolicSampleSize != kSample32) return kInvalidArgument;
+    if (data.processContext) takeContext(*data.processContext);
+    // Asked before the buffers are looked at, so that they stay in
+    // registers for the processing.
+    IParameterChanges* changes = data.inputParameterChanges;
+    const int32_t offered = changes ? changes->getParameterCount() : 0;
+
+    // The usual block: no changes, stereo in and out, both stages free. The
+    // song moves on first, since the plain processing reads no clock, and
+    // the block is the last thing done.
+    if (offered == 0 && data.numSamples > 0 && usableStereo(data.outputs, data.numOutputs) &&
+        usableStereo(data.inputs, data.numInputs) && !followsSong()) [[likely]] {
+        data.outputs[0].silenceFlags = 0;
+        follower.advance(data.numSamples);
+        tremoloPanner.process(data.inputs[0].channelBuffers32[0], data.inputs[0].channelBuffers32[1],
+                              data.outputs[0].channelBuffers32[0],
+                              data.outputs[0].channelBuffers32[1], data.numSamples,
+                              rateFactor.load(relaxed));
+        return kResultOk;
+    }
+    return processOtherwise(data, changes, offered);
+}
+
+// Any other block: without input, without output, synced, or with changes
+// to cut it at.
+[[gnu::noinline]] tresult Vst3Pulsewane::processOtherwise(ProcessData& data,
+                                                          IParameterChanges* changes,
+                                                          int32_t offered) {
     const int32_t frames = std::max(data.numSamples, 0);
     const bool haveOutput = usableStereo(data.outputs, data.numOutputs);
     const bool haveInput = usableStereo(data.inputs, data.numInputs);
@@ -261,7 +294,6 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
     float* outR = haveOutput ? data.outputs[0].channelBuffers32[1] : nullptr;
     const float* inL = outL;
     const float* inR = outR;
-    int32_t done = 0;
     if (audio) {
         data.outputs[0].silenceFlags = 0;
         if (haveInput) {
@@ -274,29 +306,42 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
         }
     }
 
-    // The points of every queue, merged by offset: the block is cut at each
-    // point's offset. A point earlier than one before it is applied where
-    // the processing stands; one at or past the block's end after the
-    // block's last frame.
-    if (data.processContext) follower.take(reportOf(*data.processContext));
-    // Without audio the song still moves on.
+    // Most blocks bring no change: the whole block in one go.
+    if (offered == 0) {
+        if (audio)
+            run(inL, inR, outL, outR, 0, frames);
+        else
+            follower.advance(frames);
+    } else {
+        runCut(*changes, offered, frames, audio ? Buffers{inL, inR, outL, outR} : Buffers{},
+               data.outputParameterChanges);
+    }
+    return frames == 0 || haveOutput ? kResultOk : kInvalidArgument;
+}
+
+// The points of every queue, merged by offset: the block is cut at each
+// point's offset. A point earlier than one before it is applied where the
+// processing stands; one at or past the block's end after the block's last
+// frame. Without audio (no output buffers) the song still moves on.
+[[gnu::noinline]] void Vst3Pulsewane::runCut(IParameterChanges& changes, int32_t offered,
+                                             int32_t frames, const Buffers& audio,
+                                             IParameterChanges* out) {
+    int32_t done = 0;
     auto runTo = [&](int32_t at) {
         if (at <= done) return;
-        if (audio)
-            run(inL, inR, outL, outR, done, at);
+        if (audio.outL)
+            run(audio.inL, audio.inR, audio.outL, audio.outR, done, at);
         else
             follower.advance(at - done);
         done = at;
     };
 
-    IParameterChanges* changes = data.inputParameterChanges;
     IParamValueQueue* queues[kMostQueues];
     int32_t pointCount[kMostQueues];
     int32_t next[kMostQueues];
     int32_t queueCount = 0;
-    const int32_t offered = changes ? changes->getParameterCount() : 0;
     for (int32_t q = 0; q < offered && queueCount < kMostQueues; ++q) {
-        IParamValueQueue* queue = changes->getParameterData(q);
+        IParamValueQueue* queue = changes.getParameterData(q);
         if (!queue) continue;
         const int32_t points = queue->getPointCount();
         if (points <= 0) continue;
@@ -336,8 +381,7 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
         ++next[best];
     }
     runTo(frames);
-    if (anyTold) tellHost(told, data.outputParameterChanges);
-    return frames == 0 || haveOutput ? kResultOk : kInvalidArgument;
+    if (anyTold) tellHost(told, out);
 }
 
 // ------------------------------------------------------- IEditController
