@@ -2,8 +2,8 @@
 // A tremolo (a half-wave sine oscillator on the loudness of both channels)
 // followed by an auto-panner (a full-wave sine oscillator moving the sound
 // between left and right), each blended with its own input by the mix.
-// Every edition (VST 2, LV2, CLAP) holds one per instance and calls the same
-// process, so all of them give the same audio to the bit.
+// Every edition (VST 2, LV2, CLAP, VST 3) holds one per instance and calls
+// the same process, so all of them give the same audio to the bit.
 //
 // Threads: process runs on the host's audio thread; the value setters may
 // be called on any thread meanwhile. The knobs' values are atomic with

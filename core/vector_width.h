@@ -8,5 +8,7 @@
 int32_t processingLanes();
 
 // 4 is always taken; 8 only where the processor has AVX. Answers whether the
-// width was taken.
+// width was taken. An instance takes the width in use when it plans its
+// course (its first block, and after a change of speed or of the running
+// stages): set it before making the instances that are to use it.
 bool setProcessingLanes(int32_t lanes);
