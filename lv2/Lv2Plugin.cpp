@@ -147,8 +147,9 @@ void Lv2Plugin::run(uint32_t frames) {
         follower.advance(static_cast<int32_t>(frames));
         return;
     }
-    // The usual block, free and of any length a host sends: the song moves
-    // on past it before it runs, since the plain processing reads no clock.
+    // The usual block (both stages free, no longer than the processing
+    // counts): the song moves on past it before it runs, since the plain
+    // processing reads no clock.
     if (!synced[0] && !synced[1] && frames <= kLongestPart) [[likely]] {
         follower.advance(static_cast<int32_t>(frames));
         sound.process(inLeft, inRight, outLeft, outRight, static_cast<int32_t>(frames), factor);
