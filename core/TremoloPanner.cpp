@@ -1,6 +1,7 @@
 // Construction of the processing, and the values.
 #include "core/TremoloPanner.h"
 
+#include <bit>
 #include <cmath>
 
 #include "core/note_values.h"
@@ -35,7 +36,19 @@ void TremoloPanner::setValue(int32_t index, float value) {
                       kSampleValues == 3,
                   "the vector loop reads tremolo depth, panner depth and mix as one block");
     if (index < 0 || index >= kNumKnobParams) return;
-    values[kSlot[index]].store(value, relaxed);
+    std::atomic<float>& slot = values[kSlot[index]];
+    // A speed's new bits, or a depth across 0, change the way a block
+    // takes: counted after the value is in place.
+    const bool speed = index == kTremoloSpeed || index == kPannerSpeed;
+    const bool depth = index == kTremoloDepth || index == kPannerDepth;
+    if (!speed && !depth) {
+        slot.store(value, relaxed);
+        return;
+    }
+    const float old = slot.exchange(value, relaxed);
+    const bool changes = speed ? std::bit_cast<uint32_t>(old) != std::bit_cast<uint32_t>(value)
+                               : (old > 0.0f) != (value > 0.0f);
+    if (changes) courseChanges.fetch_add(1, std::memory_order_release);
 }
 
 float TremoloPanner::value(int32_t index) const {

@@ -62,15 +62,16 @@ public:
     // took; any other is planned out of line.
     void process(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
                  float rateFactor) {
-        const Course now = courseOf(rateFactor);
-        if (frames > 0 && now.speeds == course.speeds && now.rest == course.rest) [[likely]] {
+        const uint32_t changes = courseChanges.load(std::memory_order_acquire);
+        const uint64_t rest = uint64_t{std::bit_cast<uint32_t>(rateFactor)} | kPlanned;
+        if (frames > 0 && changes == course.changes && rest == course.rest) [[likely]] {
             course.loops[frames < course.width ? 1 : 0](*this, inL, inR, outL, outR,
                                                         static_cast<uint32_t>(frames));
             return;
         }
-        // The values as read, for the planning to go by.
-        course.speeds = now.speeds;
-        course.rest = now.rest & ~kPlanned;
+        // The count and factor this block is planned for.
+        course.changes = changes;
+        course.rest = rest & ~kPlanned;
         processAnew(inL, inR, outL, outR, frames, rateFactor);
     }
 
@@ -110,37 +111,32 @@ private:
     friend struct FreeLoops;
     using Loop = void (*)(TremoloPanner&, const float*, const float*, float*, float*, uint32_t);
 
-    // What decides a free block's way through: both speeds' bits, and the
-    // rate factor's bits with whether each depth is above 0 (the stages
-    // that run, given the speeds) and a mark that the course is planned.
-    // With it, the loop the planning chose for blocks of a group or more
-    // and for shorter ones, and the group's width.
+    // A free block's way through, kept for the blocks after it while
+    // nothing that decides it changes: the speeds (their bits), whether
+    // each depth is above 0 (which stages run, given the speeds) and the
+    // rate factor. The knobs' setters count every change of the first two
+    // in `courseChanges`; the course holds the count and the factor's bits
+    // (with a mark that it is planned) it was planned for, the loops it
+    // chose for blocks of a group or more and for shorter ones, and the
+    // group's width.
     struct Course {
-        uint64_t speeds = 0;
+        uint32_t changes = 0;
         uint64_t rest = 0;
         Loop loops[2] = {};
         int32_t width = 0;
     };
-    static constexpr uint64_t kTremoloDepthAbove0 = uint64_t{1} << 32;
-    static constexpr uint64_t kPannerDepthAbove0 = uint64_t{1} << 33;
-    static constexpr uint64_t kPlanned = uint64_t{1} << 34;
-    Course courseOf(float rateFactor) const {
-        const auto bits = [](float x) { return uint64_t{std::bit_cast<uint32_t>(x)}; };
-        constexpr auto relaxed = std::memory_order_relaxed;
-        Course now;
-        now.speeds = bits(knob(kTremoloSpeed).load(relaxed)) |
-                     bits(knob(kPannerSpeed).load(relaxed)) << 32;
-        now.rest = bits(rateFactor) | (knob(kTremoloDepth).load(relaxed) > 0.0f ? kTremoloDepthAbove0 : 0) |
-                   (knob(kPannerDepth).load(relaxed) > 0.0f ? kPannerDepthAbove0 : 0) | kPlanned;
-        return now;
-    }
+    static constexpr uint64_t kPlanned = uint64_t{1} << 32;
     // Planned when a block takes the vector loop on runs held from block to
     // block; forgotten wherever a run stops being held.
     Course course;
     void forgetCourse() { course.rest = 0; }
+    // Moved on (release) after a setter changed a speed's bits or a depth
+    // across 0; read (acquire) before the values a course is planned from.
+    std::atomic<uint32_t> courseChanges{0};
 
-    // Any other block, by the values `course` holds as read (not marked
-    // planned): planned, and marked so where the next block may follow.
+    // Any other block: planned from the values as they are now, and the
+    // course (its count and factor set, not marked planned) marked so
+    // where the next block may follow.
     void processAnew(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
                      float rateFactor);
 

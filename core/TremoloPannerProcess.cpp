@@ -446,21 +446,18 @@ bool setProcessingLanes(int32_t lanes) {
     return true;
 }
 
-// A block off the course the last one set: the speeds, the rate factor or
-// the running stages changed, or a path of float steps or the synced
-// processing ran in between. It goes by the values the inline check read
-// (in `course`), not by new reads, so that the course it marks planned is
-// the one it ran.
+// A block off the course the last one set: a speed, a depth's side of 0 or
+// the rate factor changed, or a path of float steps or the synced
+// processing ran in between. Its values are read after the count of changes
+// the course is set for, so that a change this block does not see moves the
+// count past it.
 void TremoloPanner::processAnew(const float* inL, const float* inR, float* outL, float* outR,
                                 int32_t frames, float f) {
     if (frames <= 0) return;
-    const uint64_t speeds = course.speeds;
-    const uint64_t rest = course.rest;
-
-    const float tSpeed = std::bit_cast<float>(static_cast<uint32_t>(speeds));
-    const float pSpeed = std::bit_cast<float>(static_cast<uint32_t>(speeds >> 32));
-    const bool tremoloRuns = tSpeed > 0.0f && (rest & kTremoloDepthAbove0) != 0;
-    const bool pannerRuns = (rest & kPannerDepthAbove0) != 0 && pSpeed > 0.0f;
+    const float tSpeed = knob(kTremoloSpeed).load(relaxed);
+    const bool tremoloRuns = tSpeed > 0.0f && knob(kTremoloDepth).load(relaxed) > 0.0f;
+    const float pSpeed = knob(kPannerSpeed).load(relaxed);
+    const bool pannerRuns = knob(kPannerDepth).load(relaxed) > 0.0f && pSpeed > 0.0f;
     const float tremoloIncrement = (tSpeed * 10.0f) * f;
     const float pannerIncrement = f * (pSpeed * 10.0f);
 
@@ -503,7 +500,7 @@ void TremoloPanner::processAnew(const float* inL, const float* inR, float* outL,
     const int32_t wide = lanes == Lanes8::kWidth ? 1 : 0;
     const Loop loop = FreeLoops::kLoops[wide][stages][frames < lanes ? 1 : 0];
     if ((!tremoloRuns || tremolo.runLeads()) && (!pannerRuns || panner.runLeads())) {
-        course.rest = rest | kPlanned;
+        course.rest |= kPlanned;
         course.loops[0] = FreeLoops::kLoops[wide][stages][0];
         course.loops[1] = FreeLoops::kLoops[wide][stages][1];
         course.width = lanes;
