@@ -7,8 +7,11 @@
 //
 // Threads: process runs on the host's audio thread; the value setters may
 // be called on any thread meanwhile. The knobs' values are atomic with
-// relaxed order and nothing takes a lock. Depths and mix are read for every
-// sample, speeds once per block. The oscillators' phases and indices belong
+// relaxed order and nothing takes a lock; a setter that changes a speed or
+// moves a depth across 0 also counts the change, for the block's choice of
+// loop, after storing the value. Depths and mix are read for every sample,
+// speeds once per block (a change a setter makes while a block begins
+// counts as one that came just after). The oscillators' phases and indices belong
 // to the thread that processes. process allocates nothing and calls
 // nothing; the sine is looked up, never computed.
 //
@@ -57,9 +60,9 @@ public:
     // on it, their speeds scaled by `rateFactor` (core/rate.h). Input and
     // output may be the same buffers. Nothing happens for frames <= 0.
     //
-    // Inline: a block that goes on as the last went (the same speeds, rate
-    // factor and running stages) goes straight into the loop the last one
-    // took; any other is planned out of line.
+    // Inline: a block that goes on as the last went (no speed changed, no
+    // depth crossed 0, the same rate factor) goes straight into the loop
+    // the last one took; any other is planned out of line.
     void process(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
                  float rateFactor) {
         const uint32_t changes = courseChanges.load(std::memory_order_acquire);
