@@ -320,7 +320,7 @@ int32_t ClapPulsewane::process(const clap_process_t* block) {
         else
             follower.advance(static_cast<int32_t>(frames));
     } else {
-        runCut(in, count, frames, audio ? Buffers{inL, inR, outL, outR} : Buffers{});
+        runCut(in, count, frames, audio ? StereoBuffers{inL, inR, outL, outR} : StereoBuffers{});
     }
     return frames == 0 || haveOutput ? CLAP_PROCESS_CONTINUE : CLAP_PROCESS_ERROR;
 }
@@ -330,7 +330,7 @@ int32_t ClapPulsewane::process(const clap_process_t* block) {
 // the block's last frame. Without audio (no output buffers) the song still
 // moves on.
 [[gnu::noinline]] void ClapPulsewane::runCut(const clap_input_events_t* in, uint32_t count,
-                                             uint32_t frames, const Buffers& audio) {
+                                             uint32_t frames, const StereoBuffers& audio) {
     uint32_t done = 0;
     auto runTo = [&](uint32_t at) {
         if (at <= done) return;

@@ -39,6 +39,7 @@
 #include "clap/ClapParameters.h"
 #include "clap/EditQueue.h"
 #include "core/TransportFollower.h"
+#include "core/StereoBuffers.h"
 #include "core/SyncWatch.h"
 #include "core/TremoloPanner.h"
 #include "core/parameters.h"
@@ -162,16 +163,9 @@ private:
     // holds, each at the song's clock where a stage follows it.
     void run(const float* inL, const float* inR, float* outL, float* outR, uint32_t from,
              uint32_t to);
-    // The block's buffers for the processing; a null outL: no audio to run.
-    struct Buffers {
-        const float* inL = nullptr;
-        const float* inR = nullptr;
-        float* outL = nullptr;
-        float* outR = nullptr;
-    };
     // A block that brings events, run in pieces between them.
     void runCut(const clap_input_events_t* in, uint32_t count, uint32_t frames,
-                const Buffers& audio);
+                const StereoBuffers& audio);
     // A transport record (process's or an event's) to the follower.
     void takeTransport(const clap_event_transport_t& transport);
     // Whether either stage follows the song, looked up again only after a

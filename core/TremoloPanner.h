@@ -11,8 +11,8 @@
 // moves a depth across 0 also counts the change, for the block's choice of
 // loop, after storing the value. Depths and mix are read for every sample,
 // speeds once per block (a change a setter makes while a block begins
-// counts as one that came just after). The oscillators' phases and indices belong
-// to the thread that processes. process allocates nothing and calls
+// counts as one that came just after). The oscillators' phases and indices
+// belong to the thread that processes. process allocates nothing and calls
 // nothing; the sine is looked up, never computed.
 //
 // The sine table is one per loaded module, shared by all its instances

@@ -498,12 +498,12 @@ void TremoloPanner::processAnew(const float* inL, const float* inR, float* outL,
     const int32_t stages = (tremoloRuns ? 1 : 0) + (pannerRuns ? 2 : 0) - 1;
     const int32_t lanes = lanesInUse.load(relaxed);
     const int32_t wide = lanes == Lanes8::kWidth ? 1 : 0;
-    const Loop loop = FreeLoops::kLoops[wide][stages][frames < lanes ? 1 : 0];
+    const Loop(&loops)[2] = FreeLoops::kLoops[wide][stages];
     if ((!tremoloRuns || tremolo.runLeads()) && (!pannerRuns || panner.runLeads())) {
         course.rest |= kPlanned;
-        course.loops[0] = FreeLoops::kLoops[wide][stages][0];
-        course.loops[1] = FreeLoops::kLoops[wide][stages][1];
+        course.loops[0] = loops[0];
+        course.loops[1] = loops[1];
         course.width = lanes;
     }
-    loop(*this, inL, inR, outL, outR, static_cast<uint32_t>(frames));
+    loops[frames < lanes ? 1 : 0](*this, inL, inR, outL, outR, static_cast<uint32_t>(frames));
 }

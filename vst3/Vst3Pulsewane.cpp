@@ -201,7 +201,7 @@ void Vst3Pulsewane::setSync(TremoloPanner::Stage stage, int32_t noteValue) {
 inline bool Vst3Pulsewane::followsSong() { return syncWatch.followsSong(tremoloPanner); }
 
 void Vst3Pulsewane::run(const float* inL, const float* inR, float* outL, float* outR,
-                               int32_t from, int32_t to) {
+                        int32_t from, int32_t to) {
     if (to <= from) return;
     if (followsSong())
         tremoloPanner.process(inL + from, inR + from, outL + from, outR + from, to - from,
@@ -313,7 +313,7 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
         else
             follower.advance(frames);
     } else {
-        runCut(*changes, offered, frames, audio ? Buffers{inL, inR, outL, outR} : Buffers{},
+        runCut(*changes, offered, frames, audio ? StereoBuffers{inL, inR, outL, outR} : StereoBuffers{},
                data.outputParameterChanges);
     }
     return frames == 0 || haveOutput ? kResultOk : kInvalidArgument;
@@ -324,7 +324,7 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
 // processing stands; one at or past the block's end after the block's last
 // frame. Without audio (no output buffers) the song still moves on.
 [[gnu::noinline]] void Vst3Pulsewane::runCut(IParameterChanges& changes, int32_t offered,
-                                             int32_t frames, const Buffers& audio,
+                                             int32_t frames, const StereoBuffers& audio,
                                              IParameterChanges* out) {
     int32_t done = 0;
     auto runTo = [&](int32_t at) {

@@ -46,6 +46,7 @@
 #include <cstdint>
 
 #include "core/TransportFollower.h"
+#include "core/StereoBuffers.h"
 #include "core/SyncWatch.h"
 #include "core/TremoloPanner.h"
 #include "vst3/format/controller.h"
@@ -185,20 +186,13 @@ private:
     void applyPoint(vst3::ParamID id, double value, int32_t offset, int32_t told[], bool& anyTold);
     void tellHost(const int32_t told[], vst3::IParameterChanges* out);
     void run(const float* inL, const float* inR, float* outL, float* outR, int32_t from, int32_t to);
-    // The block's buffers for the processing; a null outL: no audio to run.
-    struct Buffers {
-        const float* inL = nullptr;
-        const float* inR = nullptr;
-        float* outL = nullptr;
-        float* outR = nullptr;
-    };
     // A block other than the usual one (process has it inline).
     vst3::tresult processOtherwise(vst3::ProcessData& data, vst3::IParameterChanges* changes,
                                    int32_t offered);
     // A block that brings parameter changes, run in pieces between their
     // points; a program point's values told to the host through `out`.
     void runCut(vst3::IParameterChanges& changes, int32_t offered, int32_t frames,
-                const Buffers& audio, vst3::IParameterChanges* out);
+                const StereoBuffers& audio, vst3::IParameterChanges* out);
     // The host's context to the follower.
     void takeContext(const vst3::ProcessContext& context);
     // Whether either stage follows the song, looked up again only after a
