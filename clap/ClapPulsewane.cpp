@@ -12,6 +12,7 @@
 #include "clap/ClapExtensions.h"
 #include "core/factory_bank.h"
 #include "core/note_values.h"
+#include "core/process_then_answer.h"
 #include "core/sync_parameters.h"
 #include "core/rate.h"
 
@@ -266,9 +267,10 @@ int32_t ClapPulsewane::process(const clap_process_t* block) {
 
     // Asked before the buffers are looked at, so that only the block and
     // the instance live across the host's call and the buffers stay in
-    // registers for the processing.
+    // registers for the processing. (A list without `get` is taken as
+    // empty, out of line.)
     const clap_input_events_t* in = block->in_events;
-    const uint32_t count = in && in->size && in->get ? in->size(in) : 0;
+    const uint32_t count = in && in->size ? in->size(in) : 0;
 
     // The usual block: no events, stereo in and out, both stages free. The
     // song moves on first, since the plain processing reads no clock, and
@@ -280,19 +282,20 @@ int32_t ClapPulsewane::process(const clap_process_t* block) {
         [[likely]] {
         block->audio_outputs[0].constant_mask = 0;
         follower.advance(static_cast<int32_t>(frames));
-        tremoloPanner.process(block->audio_inputs[0].data32[0], block->audio_inputs[0].data32[1],
-                              block->audio_outputs[0].data32[0], block->audio_outputs[0].data32[1],
-                              static_cast<int32_t>(frames), rateFactor.load(relaxed));
-        return CLAP_PROCESS_CONTINUE;
+        return processThenAnswer<CLAP_PROCESS_CONTINUE>(
+            tremoloPanner, block->audio_inputs[0].data32[0], block->audio_inputs[0].data32[1],
+            block->audio_outputs[0].data32[0], block->audio_outputs[0].data32[1],
+            static_cast<int32_t>(frames), rateFactor.load(relaxed));
     }
-    return processOtherwise(block, in, count);
+    return processOtherwise(block, count);
 }
 
 // Any other block: without input, without output, synced, long, or with
 // events to cut it at.
 [[gnu::noinline]] int32_t ClapPulsewane::processOtherwise(const clap_process_t* block,
-                                                         const clap_input_events_t* in,
                                                          uint32_t count) {
+    const clap_input_events_t* in = block->in_events;
+    if (count > 0 && !in->get) count = 0;
     const uint32_t frames = block->frames_count;
     const bool haveOutput = usableStereo(block->audio_outputs, block->audio_outputs_count);
     const bool haveInput = usableStereo(block->audio_inputs, block->audio_inputs_count);

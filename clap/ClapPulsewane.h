@@ -156,9 +156,9 @@ private:
     // processing; a host that cannot be asked, while inactive, has the edits
     // applied at once.
     void handOverEdits();
-    // A block other than the usual one (process has it inline).
-    int32_t processOtherwise(const clap_process_t* block, const clap_input_events_t* in,
-                             uint32_t count);
+    // A block other than the usual one, with the `count` events the host's
+    // list holds (process asked it).
+    int32_t processOtherwise(const clap_process_t* block, uint32_t count);
     // Frames `from` to `to`, in pieces the processing's count of frames
     // holds, each at the song's clock where a stage follows it.
     void run(const float* inL, const float* inR, float* outL, float* outR, uint32_t from,

@@ -61,10 +61,6 @@ void TremoloPanner::setSync(Stage stage, int32_t noteValue) {
     (stage == kTremoloStage ? tremoloSync : pannerSync).store(noteValue, relaxed);
 }
 
-int32_t TremoloPanner::sync(Stage stage) const {
-    return (stage == kTremoloStage ? tremoloSync : pannerSync).load(relaxed);
-}
-
 double TremoloPanner::speedInHertz(int32_t parameter, float speed, float rateFactor,
                                    double sampleRate) {
     // The processing's steps per sample: (speed x 10) x factor, in floats.

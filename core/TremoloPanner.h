@@ -54,7 +54,9 @@ public:
     // is Free.
     enum Stage : int32_t { kTremoloStage = 0, kPannerStage = 1 };
     void setSync(Stage stage, int32_t noteValue);
-    int32_t sync(Stage stage) const;
+    int32_t sync(Stage stage) const {
+        return (stage == kTremoloStage ? tremoloSync : pannerSync).load(std::memory_order_relaxed);
+    }
 
     // One block: the input copied to the output and both stages run in place
     // on it, their speeds scaled by `rateFactor` (core/rate.h). Input and

@@ -70,12 +70,14 @@ void runSamples(const float* inL, const float* inR, float* outL, float* outR, in
 }
 
 // A group whose reads of the depths and the mix did not all agree: each
-// sample takes its own.
+// sample takes its own. `block` holds the three side by side; the loop
+// passes the one address, which it keeps at hand anyway.
 template <bool Tremolo, bool Panner, int Width>
 [[gnu::noinline]] void groupWithOwnReads(const float* inL, const float* inR, float* outL,
-                                         float* outR, const Shared& shared,
+                                         float* outR, const std::atomic<float>* block,
                                          const float* tremoloEntries,
                                          const float* pannerEntries) {
+    const Shared shared{block[0], block[1], block[2]};
     for (int j = 0; j < Width; ++j) {
         float left = inL[j];
         float right = inR[j];
@@ -86,24 +88,21 @@ template <bool Tremolo, bool Panner, int Width>
     }
 }
 
-// The depths and the mix (side by side in `block`) from one read of each.
+// The depths and the mix (side by side in `block`, lanes 0 to 2) from one
+// read of the block, and those bits, to compare each sample's read with.
 // Every sample still reads each value itself; where all the reads of a
 // group of samples give these bits (the usual case by far), these values
-// are exactly the samples' own.
-struct SharedValues {
-    uint32_t tremoloDepthBits, pannerDepthBits, mixBits;
-    float tremoloDepth, pannerDepth, mix;
-
-    explicit SharedValues(const std::atomic<float>* block) { take(block); }
-    void take(const std::atomic<float>* block) {
-        tremoloDepth = block[0].load(relaxed);
-        pannerDepth = block[1].load(relaxed);
-        mix = block[2].load(relaxed);
-        tremoloDepthBits = bitsOf(tremoloDepth);
-        pannerDepthBits = bitsOf(pannerDepth);
-        mixBits = bitsOf(mix);
-    }
-};
+// are exactly the samples' own. Under the thread sanitizer, which cannot
+// see the one read, each is a load of its own.
+template <class Lanes>
+inline __m128i readValues(const std::atomic<float>* block) {
+#if defined(__SANITIZE_THREAD__)
+    return _mm_castps_si128(_mm_setr_ps(block[0].load(relaxed), block[1].load(relaxed),
+                                        block[2].load(relaxed), 0.0f));
+#else
+    return Lanes::read(block);
+#endif
+}
 
 // A group's indices where the run cannot take its steps in one stride (the
 // phase leaves its binade or wraps): the steps one at a time, and the run of
@@ -199,19 +198,18 @@ struct FreeLoops {
         auto& tremolo = sound.tremolo;
         auto& panner = sound.panner;
 
-        SharedValues values(block);
-        Floats oneMinusD, D, m, oneMinusM;
         __m128i expected;
-        auto splat = [&]() {
-            expected = _mm_setr_epi32(static_cast<int32_t>(values.tremoloDepthBits),
-                                      static_cast<int32_t>(values.pannerDepthBits),
-                                      static_cast<int32_t>(values.mixBits), 0);
-            oneMinusD = Lanes::splat(1.0f - values.tremoloDepth);
-            D = Lanes::splat(values.pannerDepth);
-            m = Lanes::splat(values.mix);
-            oneMinusM = Lanes::splat(1.0f - values.mix);
+        Floats oneMinusD, D, m, oneMinusM;
+        auto take = [&]() {
+            expected = readValues<Lanes>(block);
+            const __m128 v = _mm_castsi128_ps(expected);
+            const float mix = _mm_cvtss_f32(_mm_movehl_ps(v, v));
+            oneMinusD = Lanes::splat(1.0f - _mm_cvtss_f32(v));
+            D = Lanes::splat(_mm_cvtss_f32(_mm_shuffle_ps(v, v, 0x55)));
+            m = Lanes::splat(mix);
+            oneMinusM = Lanes::splat(1.0f - mix);
         };
-        splat();
+        take();
         const Floats one = Lanes::splat(1.0f);
         const Floats zero = Lanes::zero();
 
@@ -226,13 +224,15 @@ struct FreeLoops {
         auto readTheSame = [&](auto tag) {
             constexpr int K = decltype(tag)::kWidth;
 #if defined(__SANITIZE_THREAD__)
+            alignas(16) uint32_t bits[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(bits), expected);
 #pragma GCC unroll 8
             for (int k = 0; k < K; ++k) {
                 if constexpr (Tremolo)
-                    if (!readsAs(block[0], values.tremoloDepthBits)) return false;
+                    if (!readsAs(block[0], bits[0])) return false;
                 if constexpr (Panner)
-                    if (!readsAs(block[1], values.pannerDepthBits)) return false;
-                if (!readsAs(block[2], values.mixBits)) return false;
+                    if (!readsAs(block[1], bits[1])) return false;
+                if (!readsAs(block[2], bits[2])) return false;
             }
             return true;
 #else
@@ -303,12 +303,11 @@ struct FreeLoops {
                 alignas(32) float l[L::kWidth], r[L::kWidth];
                 L::store(l, left);
                 L::store(r, right);
-                groupWithOwnReads<Tremolo, Panner, L::kWidth>(
-                    l, r, l, r, Shared{block[0], block[1], block[2]}, tEntries, pEntries);
+                groupWithOwnReads<Tremolo, Panner, L::kWidth>(l, r, l, r, block, tEntries,
+                                                              pEntries);
                 left = L::load(l);
                 right = L::load(r);
-                values.take(block);
-                splat();
+                take();
                 return;
             }
             const V m_ = Lanes::template as<L>(m);

@@ -69,6 +69,13 @@ struct Lanes4 {
         return equal;
     }
     static __m128i both(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
+    // One read of the 16 aligned bytes at `block`, of the same kind as
+    // readEquals's.
+    static __m128i read(const void* block) {
+        __m128i bits;
+        asm volatile("movdqa %1, %0" : "=x"(bits) : "m"(*static_cast<const __m128i*>(block)));
+        return bits;
+    }
 };
 
 struct Lanes8 {
@@ -123,6 +130,11 @@ struct Lanes8 {
     }
     [[gnu::target("avx")]] static __m128i both(__m128i a, __m128i b) {
         return _mm_and_si128(a, b);
+    }
+    [[gnu::target("avx")]] static __m128i read(const void* block) {
+        __m128i bits;
+        asm volatile("vmovdqa %1, %0" : "=x"(bits) : "m"(*static_cast<const __m128i*>(block)));
+        return bits;
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <bit>
+#include <cstring>
 #include <new>
 
 #include "core/note_values.h"
@@ -22,7 +23,11 @@ Lv2Plugin::Lv2Plugin(double sampleRate, const LV2_Feature* const* features)
     : reader(features),
       factor(rateFactorForSampleRate(sampleRate)),
       code(rateCodeForSampleRate(sampleRate)),
-      codeValue(static_cast<float>(code)) {
+      codeValue(static_cast<float>(code)),
+      rateCodeOut(&discarded[0]),
+      tempoOut(&discarded[1]) {
+    for (int32_t k = 0; k < kNumKnobParams; ++k) knobs[k] = &heldKnobs[k];
+    for (int32_t k = 0; k < kNumSyncParams; ++k) syncs[k] = &heldSyncs[k];
     follower.setSampleRate(sampleRate);
 }
 
@@ -32,14 +37,14 @@ void Lv2Plugin::connect(uint32_t port, void* data) {
         case kPortInRight: inRight = static_cast<const float*>(data); break;
         case kPortOutLeft: outLeft = static_cast<float*>(data); break;
         case kPortOutRight: outRight = static_cast<float*>(data); break;
-        case kPortRateCode: rateCodeOut = static_cast<float*>(data); break;
-        case kPortTremoloSync: syncs[0] = static_cast<const float*>(data); break;
-        case kPortPannerSync: syncs[1] = static_cast<const float*>(data); break;
+        case kPortRateCode: rateCodeOut = data ? static_cast<float*>(data) : &discarded[0]; break;
+        case kPortTremoloSync: connectValue(syncs[0], heldSyncs[0], syncTaken[0], data); break;
+        case kPortPannerSync: connectValue(syncs[1], heldSyncs[1], syncTaken[1], data); break;
         case kPortTime: time = static_cast<const LV2_Atom_Sequence*>(data); break;
-        case kPortHostTempo: tempoOut = static_cast<float*>(data); break;
+        case kPortHostTempo: tempoOut = data ? static_cast<float*>(data) : &discarded[1]; break;
         default:
             if (int32_t knob = knobOfPort(port); knob >= 0)
-                knobs[knob] = static_cast<const float*>(data);
+                connectValue(knobs[knob], heldKnobs[knob], knobTaken[knob], data);
             break;
     }
 }
@@ -48,32 +53,42 @@ void Lv2Plugin::activate() { sound.restartOscillators(); }
 
 namespace {
 
-// A port's value as its bits: a port that holds what it held at the last run
-// has nothing new to set (a NaN too, and -0 apart from 0).
-uint32_t bitsOf(float value) { return std::bit_cast<uint32_t>(value); }
-
-static_assert(kNumKnobParams == 5 && kNumSyncParams == 2, "every port starts as never taken");
+// A port's value as its bits, read as a whole number: a port that holds what
+// it held at the last run has nothing new to set (a NaN too, and -0 apart
+// from 0).
+uint32_t bitsAt(const float* port) {
+    uint32_t bits;
+    std::memcpy(&bits, port, sizeof bits);
+    return bits;
+}
 
 }  // namespace
+
+void Lv2Plugin::connectValue(const float*& port, float& held, uint32_t taken, void* data) {
+    if (data) {
+        port = static_cast<const float*>(data);
+        return;
+    }
+    held = std::bit_cast<float>(taken);
+    port = &held;
+}
 
 // Unrolled: the loops run at every call, and with the port's index a constant
 // each step is a load and a compare.
 inline void Lv2Plugin::takePorts() {
 #pragma GCC unroll 8
     for (int32_t k = 0; k < kNumKnobParams; ++k) {
-        if (!knobs[k]) continue;
-        const float value = *knobs[k];
-        if (bitsOf(value) == knobTaken[k]) continue;
-        knobTaken[k] = bitsOf(value);
-        sound.setValue(k, value);
+        const uint32_t bits = bitsAt(knobs[k]);
+        if (bits == knobTaken[k]) continue;
+        knobTaken[k] = bits;
+        sound.setValue(k, std::bit_cast<float>(bits));
     }
 #pragma GCC unroll 8
     for (int32_t k = 0; k < kNumSyncParams; ++k) {
-        if (!syncs[k]) continue;
-        const float value = *syncs[k];
-        if (bitsOf(value) == syncTaken[k]) continue;
-        syncTaken[k] = bitsOf(value);
-        const int32_t noteValue = noteValueFromNumber(value);
+        const uint32_t bits = bitsAt(syncs[k]);
+        if (bits == syncTaken[k]) continue;
+        syncTaken[k] = bits;
+        const int32_t noteValue = noteValueFromNumber(std::bit_cast<float>(bits));
         sound.setSync(kSyncParameters[k].stage, noteValue);
         synced[k] = noteValue != kNoteValueFree;
     }
@@ -131,7 +146,7 @@ void Lv2Plugin::processPart(uint32_t done, uint32_t frames) {
 
 void Lv2Plugin::run(uint32_t frames) {
     takePorts();
-    if (rateCodeOut) *rateCodeOut = codeValue;
+    *rateCodeOut = codeValue;
     const bool audio = frames != 0 && inLeft && inRight && outLeft && outRight;
 
     // A sequence too short to hold one event has nothing to walk.
@@ -142,7 +157,7 @@ void Lv2Plugin::run(uint32_t frames) {
     }
     // No event moves the tempo: it is reported before the block, so that
     // the block is the last thing run does.
-    if (tempoOut) *tempoOut = static_cast<float>(follower.tempo());
+    *tempoOut = static_cast<float>(follower.tempo());
     if (!audio) {
         follower.advance(static_cast<int32_t>(frames));
         return;
@@ -164,5 +179,5 @@ void Lv2Plugin::run(uint32_t frames) {
         if (audio) processPart(done, frames - done);
         else follower.advance(static_cast<int32_t>(frames - done));
     }
-    if (tempoOut) *tempoOut = static_cast<float>(follower.tempo());
+    *tempoOut = static_cast<float>(follower.tempo());
 }

@@ -65,6 +65,9 @@ private:
     // The knob and sync ports' values into the processing, those that
     // changed since the last run.
     void takePorts();
+    // A knob or sync port at the host's value, or, for nothing, at `held`
+    // holding the bits run took last.
+    static void connectValue(const float*& port, float& held, uint32_t taken, void* data);
     // `frames` frames from `done`, at the transport's clock, in parts of at
     // most kLongestPart: the processing counts frames in a signed 32-bit
     // integer, so a longer block (no host sends one) goes in pieces.
@@ -85,23 +88,29 @@ private:
     // every run.
     const float codeValue;
 
-    // Set by connect, read by run, both on the audio thread.
+    // Set by connect, read by run, both on the audio thread. A knob, sync
+    // or output port connected to nothing points at a place of the
+    // instance's own instead (`held`, `discarded`), so that run reads and
+    // writes every one of them without asking: a held value is the one run
+    // took last, so it changes nothing.
     const float* inLeft = nullptr;
     const float* inRight = nullptr;
     float* outLeft = nullptr;
     float* outRight = nullptr;
-    const float* knobs[kNumKnobParams] = {};
-    float* rateCodeOut = nullptr;
-    const float* syncs[kNumSyncParams] = {};
+    const float* knobs[kNumKnobParams];
+    float* rateCodeOut;
+    const float* syncs[kNumSyncParams];
     const LV2_Atom_Sequence* time = nullptr;
-    float* tempoOut = nullptr;
+    float* tempoOut;
+    float heldKnobs[kNumKnobParams] = {};
+    float heldSyncs[kNumSyncParams] = {};
+    float discarded[2] = {};
 
-    // The bits of each knob and sync port's value as run last took it, or
-    // kNeverTaken (no float's bits) for a port run has not taken yet, and
+    // The bits of each knob and sync port's value as run last took it: at
+    // first those of 0, which the processing starts from (and which is
+    // Free for a sync), so that a port that still holds 0 sets nothing. And
     // whether each sync follows the song; the audio thread's alone.
-    static constexpr uint64_t kNeverTaken = uint64_t{1} << 32;
-    uint64_t knobTaken[kNumKnobParams] = {kNeverTaken, kNeverTaken, kNeverTaken, kNeverTaken,
-                                          kNeverTaken};
-    uint64_t syncTaken[kNumSyncParams] = {kNeverTaken, kNeverTaken};
+    uint32_t knobTaken[kNumKnobParams] = {};
+    uint32_t syncTaken[kNumSyncParams] = {};
     bool synced[kNumSyncParams] = {};
 };

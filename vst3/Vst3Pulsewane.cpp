@@ -9,6 +9,7 @@
 
 #include "core/factory_bank.h"
 #include "core/note_values.h"
+#include "core/process_then_answer.h"
 #include "core/rate.h"
 #include "core/sync_parameters.h"
 #include "vst3/Vst3Strings.h"
@@ -272,20 +273,18 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
         usableStereo(data.inputs, data.numInputs) && !followsSong()) [[likely]] {
         data.outputs[0].silenceFlags = 0;
         follower.advance(data.numSamples);
-        tremoloPanner.process(data.inputs[0].channelBuffers32[0], data.inputs[0].channelBuffers32[1],
-                              data.outputs[0].channelBuffers32[0],
-                              data.outputs[0].channelBuffers32[1], data.numSamples,
-                              rateFactor.load(relaxed));
-        return kResultOk;
+        return processThenAnswer<kResultOk>(
+            tremoloPanner, data.inputs[0].channelBuffers32[0], data.inputs[0].channelBuffers32[1],
+            data.outputs[0].channelBuffers32[0], data.outputs[0].channelBuffers32[1],
+            data.numSamples, rateFactor.load(relaxed));
     }
-    return processOtherwise(data, changes, offered);
+    return processOtherwise(data, offered);
 }
 
 // Any other block: without input, without output, synced, or with changes
 // to cut it at.
-[[gnu::noinline]] tresult Vst3Pulsewane::processOtherwise(ProcessData& data,
-                                                          IParameterChanges* changes,
-                                                          int32_t offered) {
+[[gnu::noinline]] tresult Vst3Pulsewane::processOtherwise(ProcessData& data, int32_t offered) {
+    IParameterChanges* changes = data.inputParameterChanges;
     const int32_t frames = std::max(data.numSamples, 0);
     const bool haveOutput = usableStereo(data.outputs, data.numOutputs);
     const bool haveInput = usableStereo(data.inputs, data.numInputs);

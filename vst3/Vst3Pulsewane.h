@@ -186,9 +186,9 @@ private:
     void applyPoint(vst3::ParamID id, double value, int32_t offset, int32_t told[], bool& anyTold);
     void tellHost(const int32_t told[], vst3::IParameterChanges* out);
     void run(const float* inL, const float* inR, float* outL, float* outR, int32_t from, int32_t to);
-    // A block other than the usual one (process has it inline).
-    vst3::tresult processOtherwise(vst3::ProcessData& data, vst3::IParameterChanges* changes,
-                                   int32_t offered);
+    // A block other than the usual one, with the `offered` changes the
+    // host's list holds (process asked it).
+    vst3::tresult processOtherwise(vst3::ProcessData& data, int32_t offered);
     // A block that brings parameter changes, run in pieces between their
     // points; a program point's values told to the host through `out`.
     void runCut(vst3::IParameterChanges& changes, int32_t offered, int32_t frames,

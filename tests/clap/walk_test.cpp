@@ -3,6 +3,7 @@
 // processing, deactivate, destroy; and the refusals a host can meet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -161,6 +162,12 @@ TEST(ClapWalk, EveryStepAnswersAsAHostExpects) {
     clap_process_t noInput{0, 64, nullptr, nullptr, &outBuffer, 0, 1, events.list(), sent.list()};
     EXPECT_EQ(plugin->process(plugin, &noInput), CLAP_PROCESS_CONTINUE);
     for (int i = 0; i < 64; ++i) EXPECT_EQ(ol[i], 0.0f);
+    // A list that counts an event it cannot give (no get) is taken as empty.
+    clap_input_events_t noGet{nullptr, [](const clap_input_events_t*) -> uint32_t { return 1; },
+                              nullptr};
+    clap_process_t withoutGet{0, 64, nullptr, &inBuffer, &outBuffer, 1, 1, &noGet, sent.list()};
+    EXPECT_EQ(plugin->process(plugin, &withoutGet), CLAP_PROCESS_CONTINUE);
+    EXPECT_TRUE(std::any_of(ol.begin(), ol.begin() + 64, [](float v) { return v != 0.0f; }));
 
     plugin->reset(plugin);
     plugin->stop_processing(plugin);
