@@ -11,10 +11,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,9 +34,24 @@
 
 namespace {
 
-// Stereo noise, away from denormals, and room for the output.
+// Stereo noise, away from denormals, and room for the output. The four
+// channels lie in one arena, each on a page of its own and a quarter page
+// past the one before, as the same aligned buffers at every run: where the
+// heap put four vectors (after whatever ran before) moved a call's time at
+// 32 frames by a tenth from one run to another.
 struct Buffers {
-    explicit Buffers(int32_t frames) : inL(frames), inR(frames), outL(frames), outR(frames) {
+    explicit Buffers(int32_t frames) {
+        const size_t stride = (static_cast<size_t>(frames) * sizeof(float) + 4095) / 4096 * 4096 + 1024;
+        arena.reset(static_cast<char*>(std::aligned_alloc(4096, 4 * stride)));
+        float* channel[4];
+        for (int k = 0; k < 4; ++k) {
+            channel[k] = reinterpret_cast<float*>(arena.get() + k * stride);
+            std::fill(channel[k], channel[k] + frames, 0.0f);
+        }
+        inL = {channel[0], static_cast<size_t>(frames)};
+        inR = {channel[1], static_cast<size_t>(frames)};
+        outL = {channel[2], static_cast<size_t>(frames)};
+        outR = {channel[3], static_cast<size_t>(frames)};
         std::mt19937 random(7);
         std::uniform_real_distribution<float> sample(-0.5f, 0.5f);
         for (int32_t i = 0; i < frames; ++i) {
@@ -45,7 +63,11 @@ struct Buffers {
         out[0] = outL.data();
         out[1] = outR.data();
     }
-    std::vector<float> inL, inR, outL, outR;
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Free> arena;
+    std::span<float> inL, inR, outL, outR;
     float* in[2];
     float* out[2];
 };
