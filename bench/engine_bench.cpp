@@ -41,7 +41,8 @@ namespace {
 // 32 frames by a tenth from one run to another.
 struct Buffers {
     explicit Buffers(int32_t frames) {
-        const size_t stride = (static_cast<size_t>(frames) * sizeof(float) + 4095) / 4096 * 4096 + 1024;
+        const size_t stride =
+            (static_cast<size_t>(frames) * sizeof(float) + 4095) / 4096 * 4096 + 1024;
         arena.reset(static_cast<char*>(std::aligned_alloc(4096, 4 * stride)));
         float* channel[4];
         for (int k = 0; k < 4; ++k) {

@@ -266,9 +266,8 @@ int32_t ClapPulsewane::process(const clap_process_t* block) {
     if (block->transport) takeTransport(*block->transport);
 
     // Asked before the buffers are looked at, so that only the block and
-    // the instance live across the host's call and the buffers stay in
-    // registers for the processing. (A list without `get` is taken as
-    // empty, out of line.)
+    // the instance live across the host's call. (A list without `get` is
+    // taken as empty, out of line.)
     const clap_input_events_t* in = block->in_events;
     const uint32_t count = in && in->size ? in->size(in) : 0;
 
@@ -278,8 +277,7 @@ int32_t ClapPulsewane::process(const clap_process_t* block) {
     const uint32_t frames = block->frames_count;
     if (count == 0 && frames > 0 && frames <= kLongestRun &&
         usableStereo(block->audio_outputs, block->audio_outputs_count) &&
-        usableStereo(block->audio_inputs, block->audio_inputs_count) && !followsSong())
-        [[likely]] {
+        usableStereo(block->audio_inputs, block->audio_inputs_count) && !followsSong()) [[likely]] {
         block->audio_outputs[0].constant_mask = 0;
         follower.advance(static_cast<int32_t>(frames));
         return processThenAnswer<CLAP_PROCESS_CONTINUE>(
@@ -293,7 +291,7 @@ int32_t ClapPulsewane::process(const clap_process_t* block) {
 // Any other block: without input, without output, synced, long, or with
 // events to cut it at.
 [[gnu::noinline]] int32_t ClapPulsewane::processOtherwise(const clap_process_t* block,
-                                                         uint32_t count) {
+                                                          uint32_t count) {
     const clap_input_events_t* in = block->in_events;
     if (count > 0 && !in->get) count = 0;
     const uint32_t frames = block->frames_count;

@@ -12,8 +12,8 @@
 
 template <auto Answer>
 [[gnu::noinline]] decltype(Answer) processThenAnswer(TremoloPanner& sound, const float* inL,
-                                                    const float* inR, float* outL, float* outR,
-                                                    int32_t frames, float rateFactor) {
+                                                     const float* inR, float* outL, float* outR,
+                                                     int32_t frames, float rateFactor) {
     sound.process(inL, inR, outL, outR, frames, rateFactor);
     return Answer;
 }

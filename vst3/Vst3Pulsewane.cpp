@@ -261,8 +261,8 @@ void Vst3Pulsewane::tellHost(const int32_t told[], IParameterChanges* out) {
 tresult Vst3Pulsewane::process(ProcessData& data) {
     if (data.symbolicSampleSize != kSample32) return kInvalidArgument;
     if (data.processContext) takeContext(*data.processContext);
-    // Asked before the buffers are looked at, so that they stay in
-    // registers for the processing.
+    // Asked before the buffers are looked at, so that only the data and
+    // the instance live across the host's call.
     IParameterChanges* changes = data.inputParameterChanges;
     const int32_t offered = changes ? changes->getParameterCount() : 0;
 
@@ -312,7 +312,8 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
         else
             follower.advance(frames);
     } else {
-        runCut(*changes, offered, frames, audio ? StereoBuffers{inL, inR, outL, outR} : StereoBuffers{},
+        runCut(*changes, offered, frames,
+               audio ? StereoBuffers{inL, inR, outL, outR} : StereoBuffers{},
                data.outputParameterChanges);
     }
     return frames == 0 || haveOutput ? kResultOk : kInvalidArgument;
