@@ -164,12 +164,26 @@ public:
         float* out[2] = {&scratch[2], &scratch[3]};
         this->instance->process(in, out, 1, values.list());
     }
+    // As Qtractor's host calls: its block record and the two buffer records
+    // are kept from block to block, and each block sets only the channels
+    // and the frame count (the test host builds all three for every block,
+    // which a host on the audio thread need not).
     void process(float* const in[2], float* const out[2], int32_t frames) override {
-        instance->process(in, out, static_cast<uint32_t>(frames));
+        input.data32 = const_cast<float**>(in);
+        output.data32 = const_cast<float**>(out);
+        block.frames_count = static_cast<uint32_t>(frames);
+        record->process(record, &block);
+        block.steady_time += frames;
     }
 
 private:
     std::unique_ptr<claptest::Instance> instance;
+    const clap_plugin_t* record = instance->plugin();
+    claptest::EventList none;
+    claptest::OutputEvents discard;
+    clap_audio_buffer_t input{nullptr, nullptr, 2, 0, 0};
+    clap_audio_buffer_t output{nullptr, nullptr, 2, 0, 0};
+    clap_process_t block{0, 0, nullptr, &input, &output, 1, 1, none.list(), discard.list()};
 };
 
 class ClapModule : public EditionModule {
