@@ -277,13 +277,21 @@ int32_t ClapPulsewane::process(const clap_process_t* block) {
     const uint32_t frames = block->frames_count;
     if (count == 0 && frames > 0 && frames <= kLongestRun &&
         usableStereo(block->audio_outputs, block->audio_outputs_count) &&
-        usableStereo(block->audio_inputs, block->audio_inputs_count) && !followsSong()) [[likely]] {
-        block->audio_outputs[0].constant_mask = 0;
-        follower.advance(static_cast<int32_t>(frames));
-        return processThenAnswer<CLAP_PROCESS_CONTINUE>(
-            tremoloPanner, block->audio_inputs[0].data32[0], block->audio_inputs[0].data32[1],
-            block->audio_outputs[0].data32[0], block->audio_outputs[0].data32[1],
-            static_cast<int32_t>(frames), rateFactor.load(relaxed));
+        usableStereo(block->audio_inputs, block->audio_inputs_count)) [[likely]] {
+        // The channels as the checks read them: read again after the
+        // stores below, they would put three loads in a row before the
+        // first sample.
+        const float* inL = block->audio_inputs[0].data32[0];
+        const float* inR = block->audio_inputs[0].data32[1];
+        float* outL = block->audio_outputs[0].data32[0];
+        float* outR = block->audio_outputs[0].data32[1];
+        if (!followsSong()) [[likely]] {
+            block->audio_outputs[0].constant_mask = 0;
+            follower.advance(static_cast<int32_t>(frames));
+            return processThenAnswer<CLAP_PROCESS_CONTINUE>(tremoloPanner, inL, inR, outL, outR,
+                                                            static_cast<int32_t>(frames),
+                                                            rateFactor.load(relaxed));
+        }
     }
     return processOtherwise(block, count);
 }

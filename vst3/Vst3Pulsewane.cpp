@@ -270,13 +270,20 @@ tresult Vst3Pulsewane::process(ProcessData& data) {
     // song moves on first, since the plain processing reads no clock, and
     // the block is the last thing done.
     if (offered == 0 && data.numSamples > 0 && usableStereo(data.outputs, data.numOutputs) &&
-        usableStereo(data.inputs, data.numInputs) && !followsSong()) [[likely]] {
-        data.outputs[0].silenceFlags = 0;
-        follower.advance(data.numSamples);
-        return processThenAnswer<kResultOk>(
-            tremoloPanner, data.inputs[0].channelBuffers32[0], data.inputs[0].channelBuffers32[1],
-            data.outputs[0].channelBuffers32[0], data.outputs[0].channelBuffers32[1],
-            data.numSamples, rateFactor.load(relaxed));
+        usableStereo(data.inputs, data.numInputs)) [[likely]] {
+        // The channels as the checks read them: read again after the
+        // stores below, they would put three loads in a row before the
+        // first sample.
+        const float* inL = data.inputs[0].channelBuffers32[0];
+        const float* inR = data.inputs[0].channelBuffers32[1];
+        float* outL = data.outputs[0].channelBuffers32[0];
+        float* outR = data.outputs[0].channelBuffers32[1];
+        if (!followsSong()) [[likely]] {
+            data.outputs[0].silenceFlags = 0;
+            follower.advance(data.numSamples);
+            return processThenAnswer<kResultOk>(tremoloPanner, inL, inR, outL, outR,
+                                                data.numSamples, rateFactor.load(relaxed));
+        }
     }
     return processOtherwise(data, offered);
 }

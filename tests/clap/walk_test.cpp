@@ -162,6 +162,36 @@ TEST(ClapWalk, EveryStepAnswersAsAHostExpects) {
     clap_process_t noInput{0, 64, nullptr, nullptr, &outBuffer, 0, 1, events.list(), sent.list()};
     EXPECT_EQ(plugin->process(plugin, &noInput), CLAP_PROCESS_CONTINUE);
     for (int i = 0; i < 64; ++i) EXPECT_EQ(ol[i], 0.0f);
+    // Buffers a block without events cannot run on: as outputs, the block is
+    // an error; as inputs, the output is the effect on silence.
+    float* firstNull[2] = {nullptr, r.data()};
+    float* secondNull[2] = {l.data(), nullptr};
+    struct Odd {
+        const char* what;
+        clap_audio_buffer_t buffer;
+        uint32_t count;
+    };
+    const Odd odd[] = {
+        {"one channel", {inputs, nullptr, 1, 0, 0}, 1},
+        {"a null first channel", {firstNull, nullptr, 2, 0, 0}, 1},
+        {"a null second channel", {secondNull, nullptr, 2, 0, 0}, 1},
+        {"no single-precision data", {nullptr, nullptr, 2, 0, 0}, 1},
+        {"a count of none", {inputs, nullptr, 2, 0, 0}, 0},
+    };
+    for (const Odd& o : odd) {
+        clap_audio_buffer_t buffer = o.buffer;
+        clap_process_t badOutput{0, 64, nullptr, &inBuffer, &buffer, 1, o.count, events.list(),
+                                 sent.list()};
+        EXPECT_EQ(plugin->process(plugin, &badOutput), CLAP_PROCESS_ERROR) << o.what;
+        std::fill(ol.begin(), ol.end(), 7.0f);
+        clap_process_t badInput{0, 64, nullptr, &buffer, &outBuffer, o.count, 1, events.list(),
+                                sent.list()};
+        EXPECT_EQ(plugin->process(plugin, &badInput), CLAP_PROCESS_CONTINUE) << o.what;
+        EXPECT_TRUE(std::all_of(ol.begin(), ol.begin() + 64, [](float v) { return v == 0.0f; }))
+            << o.what;
+    }
+    clap_process_t nullOutputs{0, 64, nullptr, &inBuffer, nullptr, 1, 1, events.list(), sent.list()};
+    EXPECT_EQ(plugin->process(plugin, &nullOutputs), CLAP_PROCESS_ERROR);
     // A list that counts an event it cannot give (no get) is taken as empty.
     clap_input_events_t noGet{nullptr, [](const clap_input_events_t*) -> uint32_t { return 1; },
                               nullptr};
