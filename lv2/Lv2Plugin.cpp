@@ -73,27 +73,6 @@ void Lv2Plugin::connectValue(const float*& port, float& held, uint32_t taken, vo
     port = &held;
 }
 
-// Unrolled: the loops run at every call, and with the port's index a constant
-// each step is a load and a compare.
-inline void Lv2Plugin::takePorts() {
-#pragma GCC unroll 8
-    for (int32_t k = 0; k < kNumKnobParams; ++k) {
-        const uint32_t bits = bitsAt(knobs[k]);
-        if (bits == knobTaken[k]) continue;
-        knobTaken[k] = bits;
-        sound.setValue(k, std::bit_cast<float>(bits));
-    }
-#pragma GCC unroll 8
-    for (int32_t k = 0; k < kNumSyncParams; ++k) {
-        const uint32_t bits = bitsAt(syncs[k]);
-        if (bits == syncTaken[k]) continue;
-        syncTaken[k] = bits;
-        const int32_t noteValue = noteValueFromNumber(std::bit_cast<float>(bits));
-        sound.setSync(kSyncParameters[k].stage, noteValue);
-        synced[k] = noteValue != kNoteValueFree;
-    }
-}
-
 void Lv2Plugin::processPart(uint32_t done, uint32_t frames) {
     for (const uint32_t last = done + frames; done < last;) {
         const uint32_t n = last - done < kLongestPart ? last - done : kLongestPart;
@@ -144,8 +123,27 @@ void Lv2Plugin::processPart(uint32_t done, uint32_t frames) {
     return done;
 }
 
+// One test for all seven ports, which most blocks end at: a run whose
+// ports stay put then makes no call but the processing's last one, and
+// saves no registers for one.
+inline bool Lv2Plugin::portsMoved() const {
+    uint32_t moved = 0;
+#pragma GCC unroll 8
+    for (int32_t k = 0; k < kNumKnobParams; ++k) moved |= bitsAt(knobs[k]) ^ knobTaken[k];
+#pragma GCC unroll 8
+    for (int32_t k = 0; k < kNumSyncParams; ++k) moved |= bitsAt(syncs[k]) ^ syncTaken[k];
+    return moved != 0;
+}
+
 void Lv2Plugin::run(uint32_t frames) {
-    takePorts();
+    if (portsMoved()) [[unlikely]] {
+        takePortsThenRun(frames);
+        return;
+    }
+    runTaken(frames);
+}
+
+inline void Lv2Plugin::runTaken(uint32_t frames) {
     *rateCodeOut = codeValue;
     const bool audio = frames != 0 && inLeft && inRight && outLeft && outRight;
 
@@ -171,6 +169,24 @@ void Lv2Plugin::run(uint32_t frames) {
         return;
     }
     processPart(0, frames);
+}
+
+[[gnu::noinline]] void Lv2Plugin::takePortsThenRun(uint32_t frames) {
+    for (int32_t k = 0; k < kNumKnobParams; ++k) {
+        const uint32_t bits = bitsAt(knobs[k]);
+        if (bits == knobTaken[k]) continue;
+        knobTaken[k] = bits;
+        sound.setValue(k, std::bit_cast<float>(bits));
+    }
+    for (int32_t k = 0; k < kNumSyncParams; ++k) {
+        const uint32_t bits = bitsAt(syncs[k]);
+        if (bits == syncTaken[k]) continue;
+        syncTaken[k] = bits;
+        const int32_t noteValue = noteValueFromNumber(std::bit_cast<float>(bits));
+        sound.setSync(kSyncParameters[k].stage, noteValue);
+        synced[k] = noteValue != kNoteValueFree;
+    }
+    runTaken(frames);
 }
 
 [[gnu::noinline]] void Lv2Plugin::runWithEvents(uint32_t frames, bool audio) {

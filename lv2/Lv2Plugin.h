@@ -62,9 +62,13 @@ public:
 
 private:
     Lv2Plugin(double sampleRate, const LV2_Feature* const* features);
+    // Whether any knob or sync port holds other bits than run took last.
+    bool portsMoved() const;
     // The knob and sync ports' values into the processing, those that
-    // changed since the last run.
-    void takePorts();
+    // changed since the last run; then the block, as runTaken runs it.
+    void takePortsThenRun(uint32_t frames);
+    // The block, with the ports' values taken.
+    void runTaken(uint32_t frames);
     // A knob or sync port at the host's value, or, for nothing, at `held`
     // holding the bits run took last.
     static void connectValue(const float*& port, float& held, uint32_t taken, void* data);

@@ -248,6 +248,44 @@ TEST_P(Lv2HostHabits, GiveTheVst2EditionsOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Hosts, Lv2HostHabits, ::testing::ValuesIn(kHabits));
 
+// A knob changed in place, its port left where it is (a host that keeps
+// its control values in one place), takes effect at the next run, whichever
+// knob it is: one knob more changed at each segment.
+TEST(Lv2Knobs, EachKnobChangedInPlaceTakesEffectAtTheNextRun) {
+    DspModule module;
+    const Knobs other{{0.5f, 0.3f, 0.6f, 0.2f, 0.9f}};
+    std::vector<Audio> segments;
+    std::vector<Knobs> knobs;
+    Knobs now = kRotary;
+    for (int32_t k = 0; k <= kNumKnobParams; ++k) {
+        if (k > 0) now.value[k - 1] = other.value[k - 1];
+        segments.push_back(noise(2, 48000, 1500, 40 + k));
+        knobs.push_back(now);
+    }
+    DspInstance plugin(module, 48000);
+    ASSERT_TRUE(plugin.valid());
+    Knobs storage = kRotary;
+    for (int32_t k = 0; k < kNumKnobParams; ++k) plugin.connect(knobPort(k), &storage.value[k]);
+    plugin.activate();
+    Audio output;
+    output.channels.resize(2);
+    for (size_t p = 0; p < segments.size(); ++p) {
+        storage = knobs[p];
+        Audio segment = silentLike(segments[p]);
+        inBlocks(segment.frames(), [&](size_t start, size_t frames) {
+            plugin.connect(kPortInLeft, segments[p].channels[0].data() + start);
+            plugin.connect(kPortInRight, segments[p].channels[1].data() + start);
+            plugin.connect(kPortOutLeft, segment.channels[0].data() + start);
+            plugin.connect(kPortOutRight, segment.channels[1].data() + start);
+            plugin.run(static_cast<uint32_t>(frames));
+        });
+        for (int c = 0; c < 2; ++c)
+            output.channels[c].insert(output.channels[c].end(), segment.channels[c].begin(),
+                                      segment.channels[c].end());
+    }
+    EXPECT_TRUE(sameAudio(output, vst2Output(segments, 8, knobs)));
+}
+
 // Control values no knob can make: they go to the processing as they are,
 // so the VST 2 edition's saturations apply, and clean values afterwards
 // sound clean again.
