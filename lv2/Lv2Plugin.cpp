@@ -29,6 +29,7 @@ Lv2Plugin::Lv2Plugin(double sampleRate, const LV2_Feature* const* features)
     for (int32_t k = 0; k < kNumKnobParams; ++k) knobs[k] = &heldKnobs[k];
     for (int32_t k = 0; k < kNumSyncParams; ++k) syncs[k] = &heldSyncs[k];
     follower.setSampleRate(sampleRate);
+    tempoValue = static_cast<float>(follower.tempo());
 }
 
 void Lv2Plugin::connect(uint32_t port, void* data) {
@@ -115,6 +116,7 @@ void Lv2Plugin::processPart(uint32_t done, uint32_t frames) {
                 done = frame;
             }
             follower.take(report);
+            tempoValue = static_cast<float>(follower.tempo());
         }
         const uint64_t step = sizeof(LV2_Atom_Event) + ((size + 7) & ~uint64_t{7});
         if (step > static_cast<uint64_t>(end - at)) break;
@@ -155,7 +157,7 @@ inline void Lv2Plugin::runTaken(uint32_t frames) {
     }
     // No event moves the tempo: it is reported before the block, so that
     // the block is the last thing run does.
-    *tempoOut = static_cast<float>(follower.tempo());
+    *tempoOut = tempoValue;
     if (!audio) {
         follower.advance(static_cast<int32_t>(frames));
         return;
@@ -195,5 +197,5 @@ inline void Lv2Plugin::runTaken(uint32_t frames) {
         if (audio) processPart(done, frames - done);
         else follower.advance(static_cast<int32_t>(frames - done));
     }
-    *tempoOut = static_cast<float>(follower.tempo());
+    *tempoOut = tempoValue;
 }

@@ -89,8 +89,10 @@ private:
     const float factor;
     const int32_t code;
     // The code as the output port carries it, converted once rather than at
-    // every run.
+    // every run; the tempo followed likewise, converted when the host
+    // reports one.
     const float codeValue;
+    float tempoValue = 0.0f;
 
     // Set by connect, read by run, both on the audio thread. A knob, sync
     // or output port connected to nothing points at a place of the
