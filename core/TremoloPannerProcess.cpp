@@ -10,12 +10,12 @@
 // one the written steps make, in their order and in single precision, so
 // the output is identical to the bit. Depths and mix are read for every
 // sample, speeds and the rate factor once per block.
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <type_traits>
 
 #include "core/TremoloPanner.h"
+#include "core/group_steps.h"
 #include "core/lanes.h"
 #include "core/oscillator.h"
 #include "core/sample_steps.h"
@@ -29,18 +29,6 @@ using TremoloOscillator = Oscillator<TremoloPanner::kTremoloTableSize>;
 using PannerOscillator = Oscillator<TremoloPanner::kPannerTableSize>;
 
 using Shared = SampleShared;
-
-inline uint32_t bitsOf(float value) { return std::bit_cast<uint32_t>(value); }
-
-// The vector loop reads the three values of each sample with one 16-byte
-// load, which the thread sanitizer cannot see; under it, each is a load of
-// its own.
-[[maybe_unused]] inline bool readsAs(const std::atomic<float>& value, uint32_t bits) {
-    return bitsOf(value.load(relaxed)) == bits;
-}
-
-static_assert(sizeof(std::atomic<float>) == 4 && alignof(std::atomic<float>) == 4,
-              "the three shared values are read as one block");
 
 // One sample through the stages as written (sample_steps.h); the vector
 // loop computes exactly this for a group of samples at a time.
@@ -86,22 +74,6 @@ template <bool Tremolo, bool Panner, int Width>
         outL[j] = left;
         outR[j] = right;
     }
-}
-
-// The depths and the mix (side by side in `block`, lanes 0 to 2) from one
-// read of the block, and those bits, to compare each sample's read with.
-// Every sample still reads each value itself; where all the reads of a
-// group of samples give these bits (the usual case by far), these values
-// are exactly the samples' own. Under the thread sanitizer, which cannot
-// see the one read, each is a load of its own.
-template <class Lanes>
-inline __m128i readValues(const std::atomic<float>* block) {
-#if defined(__SANITIZE_THREAD__)
-    return _mm_castps_si128(_mm_setr_ps(block[0].load(relaxed), block[1].load(relaxed),
-                                        block[2].load(relaxed), 0.0f));
-#else
-    return Lanes::read(block);
-#endif
 }
 
 // A group's indices where the run cannot take its steps in one stride (the
@@ -162,115 +134,168 @@ std::atomic<int32_t> lanesInUse{processorHasAvx ? Lanes8::kWidth : Lanes4::kWidt
 
 // The vector loops of the free processing, one function for each width and
 // each set of running stages, all of them reached through one table.
+//
+// A group of samples at a time: its table reads, its values' reads, then
+// its arithmetic, in vector registers. The frames past the last whole group
+// (the tail) are one more group: loaded with silence in the lanes past
+// them, computed as any group, and only they are stored, the oscillators
+// moved on by exactly as many steps. Each of those frames thus gets the
+// very sums and products a whole group's frame gets, and nothing is read or
+// written past the caller's blocks.
+//
+// Each block first tries the plain loop, which has no call in it: it takes
+// a block whose runs stay in their binades and inside the table to its end,
+// checked once before it starts, and whose groups all read the values it
+// read first. Where either fails, it hands the rest of the block, from the
+// group where it stopped, to the full loop, which steps across binades and
+// takes a group's own reads out of line. Until there every run moved by
+// whole strides of its one step, so its position where the full loop takes
+// over is known exactly, and handing on changes no sample.
 struct FreeLoops {
-    // A block through the loop of `Lanes`' width with the stages that run
-    // compiled in, their runs prepared.
-    //
-    // A chunk of up to 64 frames at a time: first the oscillators' steps
-    // and table reads of the whole chunk, then the arithmetic, whose long
-    // chain of products then waits for no load. The last chunk takes the
-    // frames past the last whole group (the tail) as one more group, whose
-    // steps and reads are taken with the chunk's: loaded with silence in
-    // the lanes past them, computed as any group, and only they are stored,
-    // the oscillators moved on by exactly as many steps. Each of those
-    // frames thus gets the very sums and products a whole group's frame
-    // gets, and nothing is read or written past the caller's blocks.
-    //
-    // Its eight-lane form is only ever inlined whole into a function
-    // compiled for AVX (below), so the calls that GCC warns would pass AVX
-    // vectors without AVX never exist.
 #if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
+    // Group `g` of a block in the lanes `L` (the loop's own, or, for a
+    // tail of up to four frames in eight lanes, four: the same values for
+    // half the work), its first `count` frames loaded and stored, in place
+    // between. `mix` takes the loaded channels and answers whether it
+    // computed them.
+    template <class L, class Mix>
+    static inline bool inPlace(const float* inL, const float* inR, float* outL, float* outR,
+                               int64_t g, int count, int width, Mix&& mix) {
+        const int64_t i = width * g;
+        const bool whole = count == L::kWidth;
+        auto left = whole ? L::load(inL + i) : L::loadFirst(inL + i, count);
+        auto right = whole ? L::load(inR + i) : L::loadFirst(inR + i, count);
+        if (!mix(left, right)) [[unlikely]]
+            return false;
+        if (whole) {
+            L::store(outL + i, left);
+            L::store(outR + i, right);
+        } else {
+            L::storeFirst(outL + i, left, count);
+            L::storeFirst(outR + i, right, count);
+        }
+        return true;
+    }
+
+    // The tail of a block with W lanes: `tail` frames after `groups` whole
+    // groups, through `group(tag, g, count)`.
+    template <int W, class Group>
+    static inline bool tailThrough(int64_t groups, int tail, Group&& group) {
+        if constexpr (W == 8) {
+            if (tail <= 4) return group(Lanes4{}, groups, tail);
+        }
+        return group(std::conditional_t<W == 8, Lanes8, Lanes4>{}, groups, tail);
+    }
+
+    // The plain loop for a block with the stages that run compiled in,
+    // their runs prepared: the frame from which the full loop is to take
+    // the block, or `frames` when it is done. `Short` for a block shorter
+    // than a group, which has only the tail to take and keeps less at hand.
     template <class Lanes, bool Tremolo, bool Panner, bool Short>
-    static inline void groups(TremoloPanner& sound, const float* inL, const float* inR,
-                              float* outL, float* outR, uint32_t frames) {
-        using Floats = typename Lanes::Floats;
+    static inline uint32_t plainGroups(TremoloPanner& sound, const float* inL, const float* inR,
+                                       float* outL, float* outR, uint32_t frames) {
+        using namespace group_steps;
         constexpr int W = Lanes::kWidth;
-        constexpr int kChunkGroups = 64 / W;
-        // Whole groups, and the frames past them (fewer than a group).
+        constexpr int tPoint = UlpRun<TremoloPanner::kTremoloTableSize>::kPoint;
+        constexpr int pPoint = UlpRun<TremoloPanner::kPannerTableSize>::kPoint;
         const int64_t groups = Short ? 0 : frames / W;
         const int tail = static_cast<int>(Short ? frames : frames % W);
-        // Tremolo depth, panner depth and mix, side by side.
+        // The steps the block's groups take, the tail's whole: while the
+        // position after the last of them is below the run's end, every
+        // group's lanes read entries inside the run.
+        const int64_t steps = Short ? W : (int64_t{frames} + (W - 1)) & ~int64_t{W - 1};
+        auto& tremolo = sound.tremolo;
+        auto& panner = sound.panner;
+        if constexpr (Tremolo)
+            if (!tremolo.run.stays(steps)) return 0;
+        if constexpr (Panner)
+            if (!panner.run.stays(steps)) return 0;
+
+        const std::atomic<float>* const block = sound.values;
+        const float* table = sound.table;
+        GroupValues<Lanes> values;
+        values.take(block);
+        const int64_t tStep = Tremolo ? tremolo.run.step : 0;
+        const int64_t pStep = Panner ? panner.run.step : 0;
+        int64_t tPosition = Tremolo ? tremolo.run.position : 0;
+        int64_t pPosition = Panner ? panner.run.position : 0;
+
+        // Group `g` in the lanes `tag` names, its first `count` frames
+        // stored: false where its reads disagree with the values'.
+        auto group = [&](auto tag, int64_t g, int count) {
+            using L = decltype(tag);
+            GroupEntries<L> e{L::zero(), L::zero()};
+            if constexpr (Tremolo)
+                readEntries<L, tPoint>(table, tPosition, tStep, count, e.tremolo);
+            if constexpr (Panner) readEntries<L, pPoint>(table, pPosition, pStep, count, e.panner);
+            return inPlace<L>(inL, inR, outL, outR, g, count, W, [&](auto& left, auto& right) {
+                if (!readTheSame<Lanes, L, Tremolo, Panner>(block, values.expected)) return false;
+                mixGroup<Lanes, L, Tremolo, Panner>(values, left, right, e);
+                return true;
+            });
+        };
+        // The runs moved back to where group `g` started, its `count` steps
+        // taken, and its first frame.
+        auto stopAt = [&](int64_t g, int count) {
+            if constexpr (Tremolo) tremolo.run.position = tPosition - count * tStep;
+            if constexpr (Panner) panner.run.position = pPosition - count * pStep;
+            return static_cast<uint32_t>(W * g);
+        };
+
+        for (int64_t g = 0; g < groups; ++g)
+            if (!group(Lanes{}, g, W)) [[unlikely]]
+                return stopAt(g, W);
+        if (Short || tail > 0)
+            if (!tailThrough<W>(groups, tail, group)) [[unlikely]]
+                return stopAt(groups, tail);
+        if constexpr (Tremolo) tremolo.run.position = tPosition;
+        if constexpr (Panner) panner.run.position = pPosition;
+        return frames;
+    }
+
+    // The full loop for a block, or the rest of one, with the stages that
+    // run compiled in, their runs prepared: any run, any reads. A group
+    // whose steps leave their binade or wrap takes them one at a time, and
+    // one whose reads disagree computes each sample with its own, both out
+    // of line.
+    template <class Lanes, bool Tremolo, bool Panner>
+    static inline void fullGroups(TremoloPanner& sound, const float* inL, const float* inR,
+                                  float* outL, float* outR, uint32_t frames) {
+        using namespace group_steps;
+        constexpr int W = Lanes::kWidth;
+        const int64_t groups = frames / W;
+        const int tail = static_cast<int>(frames % W);
         const std::atomic<float>* const block = sound.values;
         const float* table = sound.table;
         auto& tremolo = sound.tremolo;
         auto& panner = sound.panner;
+        GroupValues<Lanes> values;
+        values.take(block);
 
-        __m128i expected;
-        Floats oneMinusD, D, m, oneMinusM;
-        auto take = [&]() {
-            expected = readValues<Lanes>(block);
-            const __m128 v = _mm_castsi128_ps(expected);
-            const float mix = _mm_cvtss_f32(_mm_movehl_ps(v, v));
-            oneMinusD = Lanes::splat(1.0f - _mm_cvtss_f32(v));
-            D = Lanes::splat(_mm_cvtss_f32(_mm_shuffle_ps(v, v, 0x55)));
-            m = Lanes::splat(mix);
-            oneMinusM = Lanes::splat(1.0f - mix);
-        };
-        take();
-        const Floats one = Lanes::splat(1.0f);
-        const Floats zero = Lanes::zero();
-
-        // The lambdas below take the lanes they work in as a tag: the loop's
-        // own, or, for a short tail in eight lanes, four (the same operations
-        // lane by lane, on half as many), the loop's vectors cut down to them.
-
-        // Whether every read of the group's samples gives the bits of `values`.
-        // The three values lie side by side (the block's lanes 0, 1 and 2), so
-        // each sample reads them with one load (in the loop's own encoding);
-        // lane 3 is not looked at.
-        auto readTheSame = [&](auto tag) {
-            constexpr int K = decltype(tag)::kWidth;
-#if defined(__SANITIZE_THREAD__)
-            alignas(16) uint32_t bits[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(bits), expected);
-#pragma GCC unroll 8
-            for (int k = 0; k < K; ++k) {
-                if constexpr (Tremolo)
-                    if (!readsAs(block[0], bits[0])) return false;
-                if constexpr (Panner)
-                    if (!readsAs(block[1], bits[1])) return false;
-                if (!readsAs(block[2], bits[2])) return false;
-            }
-            return true;
-#else
-            __m128i equal = Lanes::readEquals(block, expected);
-#pragma GCC unroll 8
-            for (int k = 1; k < K; ++k)
-                equal = Lanes::both(equal, Lanes::readEquals(block, expected));
-            constexpr int lanes = (Tremolo ? 1 : 0) | (Panner ? 2 : 0) | 4;
-            return (_mm_movemask_ps(_mm_castsi128_ps(equal)) & lanes) == lanes;
-#endif
-        };
-        // A group's table entries, and the run moved on past its first `count`
-        // samples (a whole group's, or a tail's fewer). While the position is
-        // below `below`, all W steps stay in the binade and inside the table, so
-        // the lanes past `count` read entries that exist; past it, they read
-        // entry 0.
-        auto entries = [table](auto tag, auto& r, int64_t& position, int64_t& step, int64_t& below,
-                               float* out, int count) {
-            using L = decltype(tag);
+        // A group's table entries, and the run moved on past its first
+        // `count` samples (a whole group's, or a tail's fewer). While the
+        // position is below `below`, all W steps stay in the binade and
+        // inside the table, so the lanes past `count` read entries that
+        // exist; past it, they read entry 0.
+        auto entries = [table](auto& r, int64_t& position, int64_t& step, int64_t& below,
+                               int count, auto& out) {
+            using L = std::conditional_t<sizeof(out) == 32, Lanes8, Lanes4>;
             constexpr int point = std::remove_reference_t<decltype(r.run)>::kPoint;
-            int64_t k[L::kWidth];
             if (position < below) [[likely]] {
-                int64_t p = position;
-#pragma GCC unroll 8
-                for (int j = 0; j < L::kWidth; ++j) {
-                    k[j] = p >> point;
-                    p = p + step;
-                }
-                position = count == L::kWidth ? p : position + count * step;
-            } else {
-                r.run.position = position;
-                crossSteps(r, k, count);
-                for (int j = count; j < L::kWidth; ++j) k[j] = 0;
-                position = r.run.position;
-                step = r.run.step;
-                below = r.run.below(W);
+                readEntries<L, point>(table, position, step, count, out);
+                return;
             }
-            L::store(out, L::gather(table, k));
+            int64_t k[L::kWidth];
+            r.run.position = position;
+            crossSteps(r, k, count);
+            for (int j = count; j < L::kWidth; ++j) k[j] = 0;
+            position = r.run.position;
+            step = r.run.step;
+            below = r.run.below(W);
+            out = L::gather(table, k);
         };
 
         // Only a running stage's run is read and written back.
@@ -285,136 +310,78 @@ struct FreeLoops {
             pStep = panner.run.step;
             pBelow = panner.run.below(W);
         }
-        // Where they lie on the stack moves the time by a tenth either
-        // way: measured, the four-lane loop runs best with them on whole
-        // cache lines, the eight-lane one with them on 32 bytes (its
-        // fixed cost a call then the lower by about a nanosecond).
-        constexpr size_t kEntriesAlignment = W == 4 ? 64 : 32;
-        alignas(kEntriesAlignment) float tremoloEntries[kChunkGroups * W];
-        alignas(kEntriesAlignment) float pannerEntries[kChunkGroups * W];
 
-        // One group in place in `left` and `right`, its table entries at
-        // tEntries and pEntries.
-        auto group = [&](auto tag, auto& left, auto& right, const float* tEntries,
-                         const float* pEntries) {
+        auto group = [&](auto tag, int64_t g, int count) {
             using L = decltype(tag);
-            using V = typename L::Floats;
-            if (!readTheSame(tag)) [[unlikely]] {
-                alignas(32) float l[L::kWidth], r[L::kWidth];
+            GroupEntries<L> e{L::zero(), L::zero()};
+            if constexpr (Tremolo) entries(tremolo, tPosition, tStep, tBelow, count, e.tremolo);
+            if constexpr (Panner) entries(panner, pPosition, pStep, pBelow, count, e.panner);
+            return inPlace<L>(inL, inR, outL, outR, g, count, W, [&](auto& left, auto& right) {
+                if (readTheSame<Lanes, L, Tremolo, Panner>(block, values.expected)) [[likely]] {
+                    mixGroup<Lanes, L, Tremolo, Panner>(values, left, right, e);
+                    return true;
+                }
+                alignas(32) float l[L::kWidth], r[L::kWidth], t[L::kWidth], p[L::kWidth];
                 L::store(l, left);
                 L::store(r, right);
-                groupWithOwnReads<Tremolo, Panner, L::kWidth>(l, r, l, r, block, tEntries,
-                                                              pEntries);
+                L::store(t, e.tremolo);
+                L::store(p, e.panner);
+                groupWithOwnReads<Tremolo, Panner, L::kWidth>(l, r, l, r, block, t, p);
                 left = L::load(l);
                 right = L::load(r);
-                take();
-                return;
-            }
-            const V m_ = Lanes::template as<L>(m);
-            const V oneMinusM_ = Lanes::template as<L>(oneMinusM);
-            const V one_ = Lanes::template as<L>(one);
-            if constexpr (Tremolo) {
-                V entry = L::load(tEntries);
-                // min answers its second operand unless the first is smaller: 1
-                // for a sum of 1 or more, and for NaN, as the written clamp.
-                V gain = L::min(L::add(Lanes::template as<L>(oneMinusD), entry), one_);
-                V L_ = left;
-                V wetL = L::mul(L_, gain);
-                V wetR = L::mul(gain, right);
-                left = L::add(L::mul(wetL, m_), L::mul(oneMinusM_, L_));
-                right = L::add(L::mul(wetR, m_), L::mul(oneMinusM_, right));
-            }
-            if constexpr (Panner) {
-                const V zero_ = Lanes::template as<L>(zero);
-                V entry = L::load(pEntries);
-                V pan = L::mul(Lanes::template as<L>(D), entry);
-                // max and min answer their second operand (0) for NaN.
-                V gL = L::sub(one_, L::max(pan, zero_));
-                V gR = L::add(L::min(pan, zero_), one_);
-                V L_ = left;
-                V wetL = L::mul(gL, L_);
-                V wetR = L::mul(gR, right);
-                left = L::add(L::mul(wetL, m_), L::mul(oneMinusM_, L_));
-                right = L::add(L::mul(wetR, m_), L::mul(oneMinusM_, right));
-            }
+                values.take(block);
+                return true;
+            });
         };
 
-        // The chunk of `n` groups from group `first`.
-        auto chunk = [&](int64_t first, int64_t n) {
-            for (int64_t c = 0; c < n; ++c) {
-                if constexpr (Tremolo)
-                    entries(Lanes{}, tremolo, tPosition, tStep, tBelow, tremoloEntries + W * c, W);
-                if constexpr (Panner)
-                    entries(Lanes{}, panner, pPosition, pStep, pBelow, pannerEntries + W * c, W);
-            }
-            for (int64_t c = 0; c < n; ++c) {
-                const int64_t i = W * (first + c);
-                Floats left = Lanes::load(inL + i);
-                Floats right = Lanes::load(inR + i);
-                group(Lanes{}, left, right, tremoloEntries + W * c, pannerEntries + W * c);
-                Lanes::store(outL + i, left);
-                Lanes::store(outR + i, right);
-            }
-        };
-        if constexpr (!Short) {
-            // A block of one chunk or less (the usual short block) has a
-            // copy of its own, with no chunk to carry on to.
-            if (groups <= kChunkGroups) {
-                chunk(0, groups);
-            } else {
-                for (int64_t first = 0; first < groups; first += kChunkGroups)
-                    chunk(first, std::min<int64_t>(kChunkGroups, groups - first));
-            }
-        }
-
-        // The tail as one group in the lanes `tag` names.
-        auto tailGroup = [&](auto tag) {
-            using L = decltype(tag);
-            const int64_t i = W * groups;
-            if constexpr (Tremolo)
-                entries(tag, tremolo, tPosition, tStep, tBelow, tremoloEntries, tail);
-            if constexpr (Panner)
-                entries(tag, panner, pPosition, pStep, pBelow, pannerEntries, tail);
-            auto left = L::loadFirst(inL + i, tail);
-            auto right = L::loadFirst(inR + i, tail);
-            group(tag, left, right, tremoloEntries, pannerEntries);
-            L::storeFirst(outL + i, left, tail);
-            L::storeFirst(outR + i, right, tail);
-        };
-        if (Short || tail > 0) {
-            // Up to four frames past the last group of eight take a group of
-            // four: the same values for half the work.
-            if constexpr (W == 8) {
-                if (tail <= 4)
-                    tailGroup(Lanes4{});
-                else
-                    tailGroup(Lanes{});
-            } else {
-                tailGroup(Lanes{});
-            }
-        }
+        for (int64_t g = 0; g < groups; ++g) group(Lanes{}, g, W);
+        if (tail > 0) tailThrough<W>(groups, tail, group);
         if constexpr (Tremolo) tremolo.run.position = tPosition;
         if constexpr (Panner) panner.run.position = pPosition;
     }
 
-    // The loop at each width, each a function of its own so that nothing
+    // The loops at each width, each a function of its own so that nothing
     // it keeps in registers has to survive a call: every call in it is
-    // inlined (flatten) but those to the rare paths. The eight-lane one is
-    // compiled for AVX as a whole; the rare paths are compiled for any
+    // inlined (flatten) but those to the rare paths and, from the plain
+    // loop, the one to the full loop, its last step. The eight-lane ones
+    // are compiled for AVX as a whole; the rare paths are compiled for any
     // x86-64.
+    template <bool Tremolo, bool Panner>
+    [[gnu::noinline, gnu::flatten]] static void fullGroupsOfFour(TremoloPanner& sound,
+                                                                 const float* inL,
+                                                                 const float* inR, float* outL,
+                                                                 float* outR, uint32_t frames) {
+        fullGroups<Lanes4, Tremolo, Panner>(sound, inL, inR, outL, outR, frames);
+    }
+
+    template <bool Tremolo, bool Panner>
+    [[gnu::noinline, gnu::flatten, gnu::target("avx")]] static void fullGroupsOfEight(
+        TremoloPanner& sound, const float* inL, const float* inR, float* outL, float* outR,
+        uint32_t frames) {
+        fullGroups<Lanes8, Tremolo, Panner>(sound, inL, inR, outL, outR, frames);
+    }
+
     template <bool Tremolo, bool Panner, bool Short>
     [[gnu::noinline, gnu::flatten]] static void groupsOfFour(TremoloPanner& sound,
                                                              const float* inL, const float* inR,
                                                              float* outL, float* outR,
                                                              uint32_t frames) {
-        groups<Lanes4, Tremolo, Panner, Short>(sound, inL, inR, outL, outR, frames);
+        const uint32_t done =
+            plainGroups<Lanes4, Tremolo, Panner, Short>(sound, inL, inR, outL, outR, frames);
+        if (done < frames) [[unlikely]]
+            fullGroupsOfFour<Tremolo, Panner>(sound, inL + done, inR + done, outL + done,
+                                              outR + done, frames - done);
     }
 
     template <bool Tremolo, bool Panner, bool Short>
     [[gnu::noinline, gnu::flatten, gnu::target("avx")]] static void groupsOfEight(
         TremoloPanner& sound, const float* inL, const float* inR, float* outL, float* outR,
         uint32_t frames) {
-        groups<Lanes8, Tremolo, Panner, Short>(sound, inL, inR, outL, outR, frames);
+        const uint32_t done =
+            plainGroups<Lanes8, Tremolo, Panner, Short>(sound, inL, inR, outL, outR, frames);
+        if (done < frames) [[unlikely]]
+            fullGroupsOfEight<Tremolo, Panner>(sound, inL + done, inR + done, outL + done,
+                                               outR + done, frames - done);
     }
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
@@ -425,8 +392,7 @@ struct FreeLoops {
     static constexpr Loop kEight = kEightLanesBuilt ? groupsOfEight<Tremolo, Panner, Short>
                                                     : groupsOfFour<Tremolo, Panner, Short>;
     // By width (four lanes, eight), by the stages that run (the tremolo,
-    // the panner, both) and by whether the block is shorter than a group
-    // (the loop then has only the tail to take, and keeps less at hand).
+    // the panner, both) and by whether the block is shorter than a group.
     static constexpr Loop kLoops[2][3][2] = {
         {{groupsOfFour<true, false, false>, groupsOfFour<true, false, true>},
          {groupsOfFour<false, true, false>, groupsOfFour<false, true, true>},

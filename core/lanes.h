@@ -59,6 +59,8 @@ struct Lanes4 {
     static Floats gather(const float* table, const int64_t k[kWidth]) {
         return _mm_setr_ps(table[k[0]], table[k[1]], table[k[2]], table[k[3]]);
     }
+    // The four floats of `e` in lanes 0 to 3, from wherever they are kept.
+    static Floats of(const float e[kWidth]) { return _mm_setr_ps(e[0], e[1], e[2], e[3]); }
     // One read of the 16 aligned bytes at `block`, compared lane by lane with
     // `expected`: all ones where they are equal. The read is a single load
     // the compiler can neither merge with another nor leave out; each
@@ -120,6 +122,20 @@ struct Lanes8 {
     [[gnu::target("avx")]] static Floats gather(const float* table, const int64_t k[kWidth]) {
         return _mm256_setr_ps(table[k[0]], table[k[1]], table[k[2]], table[k[3]], table[k[4]],
                               table[k[5]], table[k[6]], table[k[7]]);
+    }
+    // The float `v` into lane `Lane` (0 to 3) of `x`, read from memory
+    // right there (for lane 0, the other lanes cleared): one instruction
+    // each, in the order they are written.
+    template <int Lane>
+    [[gnu::target("avx")]] static void put(__m128& x, const float& v) {
+        if constexpr (Lane == 0)
+            asm("vmovss %1, %0" : "=x"(x) : "m"(v));
+        else
+            asm("vinsertps %2, %1, %0, %0" : "+x"(x) : "m"(v), "i"(Lane << 4));
+    }
+    // Lanes 0 to 3 from `low`, 4 to 7 from `high`.
+    [[gnu::target("avx")]] static Floats join(__m128 low, __m128 high) {
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
     }
     [[gnu::target("avx")]] static __m128i readEquals(const void* block, __m128i expected) {
         __m128i equal;

@@ -92,6 +92,15 @@ struct UlpRun {
     // While the position is below this, `steps` more steps stay in the run.
     int64_t below(int64_t steps) const { return end - steps * step; }
 
+    // Whether `steps` more steps stay in the run from here: every position
+    // until then is position + k * step. False for a run that is not exact
+    // or has no fixed step (its end is 0), and for more steps than a
+    // position can count.
+    bool stays(int64_t steps) const {
+        int64_t reach;
+        return !__builtin_mul_overflow(steps, step, &reach) && reach < end - position;
+    }
+
     // For an oscillator whose increment is positive and below the length and
     // whose phase is in 0 <= phase < Length.
     void takeUp(const Oscillator<Length>& o) {
