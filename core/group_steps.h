@@ -34,25 +34,13 @@ inline uint32_t bitsOf(float value) { return std::bit_cast<uint32_t>(value); }
 static_assert(sizeof(std::atomic<float>) == 4 && alignof(std::atomic<float>) == 4,
               "the three shared values are read as one block");
 
-// The depths and the mix (side by side in `block`, lanes 0 to 2) from one
-// read of the block, and those bits, to compare each sample's read with.
-// Every sample still reads each value itself; where all the reads of a
-// group of samples give these bits (the usual case by far), these values
-// are exactly the samples' own. Under the thread sanitizer, which cannot
-// see the one read, each is a load of its own.
-template <class Lanes>
-inline __m128i readValues(const std::atomic<float>* block) {
-#if defined(__SANITIZE_THREAD__)
-    constexpr auto relaxed = std::memory_order_relaxed;
-    return _mm_castps_si128(_mm_setr_ps(block[0].load(relaxed), block[1].load(relaxed),
-                                        block[2].load(relaxed), 0.0f));
-#else
-    return Lanes::read(block);
-#endif
-}
-
 // The values a run of groups computes with, spread over the loop's lanes,
-// and the bits they were read as.
+// and the bits they were read as, to compare each sample's read with: the
+// depths and the mix (side by side in `block`, lanes 0 to 2) from one read
+// of the block. Every sample still reads each value itself; where all the
+// reads of a group of samples give these bits (the usual case by far),
+// these values are exactly the samples' own. Under the thread sanitizer,
+// which cannot see the one read, each is a load of its own.
 template <class Lanes>
 struct GroupValues {
     using Floats = typename Lanes::Floats;
@@ -60,13 +48,20 @@ struct GroupValues {
     Floats oneMinusD, D, m, oneMinusM;
 
     void take(const std::atomic<float>* block) {
-        expected = readValues<Lanes>(block);
-        const __m128 v = _mm_castsi128_ps(expected);
-        const float mix = _mm_cvtss_f32(_mm_movehl_ps(v, v));
-        oneMinusD = Lanes::splat(1.0f - _mm_cvtss_f32(v));
-        D = Lanes::splat(_mm_cvtss_f32(_mm_shuffle_ps(v, v, 0x55)));
-        m = Lanes::splat(mix);
-        oneMinusM = Lanes::splat(1.0f - mix);
+#if defined(__SANITIZE_THREAD__)
+        constexpr auto relaxed = std::memory_order_relaxed;
+        const Floats all = Lanes::twice(_mm_setr_ps(block[0].load(relaxed),
+                                                    block[1].load(relaxed),
+                                                    block[2].load(relaxed), 0.0f));
+#else
+        const Floats all = Lanes::readTwice(block);
+#endif
+        expected = _mm_castps_si128(Lanes::low(all));
+        const Floats one = Lanes::splat(1.0f);
+        oneMinusD = Lanes::sub(one, Lanes::template spread<0>(all));
+        D = Lanes::template spread<1>(all);
+        m = Lanes::template spread<2>(all);
+        oneMinusM = Lanes::sub(one, m);
     }
 };
 
@@ -118,15 +113,16 @@ inline void readEntries(const float* table, int64_t& position, int64_t step, int
         // Each entry put into its lane as soon as its index is made, in
         // order: the index then needs a register only that long, where the
         // compiler would make all eight first and keep them (and spill).
-        __m128 half[2];
-#pragma GCC unroll 2
-        for (int h = 0; h < 2; ++h) {
-            L::template put<0>(half[h], next());
-            L::template put<1>(half[h], next());
-            L::template put<2>(half[h], next());
-            L::template put<3>(half[h], next());
-        }
-        out = L::join(half[0], half[1]);
+        __m128 low, high;
+        L::template put<0>(low, next());
+        L::template put<1>(low, next());
+        L::template put<2>(low, next());
+        L::template put<3>(low, next());
+        L::template put<0>(high, next());
+        L::template put<1>(high, next());
+        L::template put<2>(high, next());
+        L::template put<3>(high, next());
+        out = L::join(low, high);
     } else {
         float e[L::kWidth];
 #pragma GCC unroll 4

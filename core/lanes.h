@@ -72,11 +72,19 @@ struct Lanes4 {
     }
     static __m128i both(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
     // One read of the 16 aligned bytes at `block`, of the same kind as
-    // readEquals's.
-    static __m128i read(const void* block) {
-        __m128i bits;
-        asm volatile("movdqa %1, %0" : "=x"(bits) : "m"(*static_cast<const __m128i*>(block)));
+    // readEquals's, into each 16 bytes of a vector (here its only ones).
+    static Floats readTwice(const void* block) {
+        Floats bits;
+        asm volatile("movaps %1, %0" : "=x"(bits) : "m"(*static_cast<const __m128*>(block)));
         return bits;
+    }
+    // `v` in each 16 bytes of a vector, and the first 16 bytes of one.
+    static Floats twice(__m128 v) { return v; }
+    static __m128 low(Floats v) { return v; }
+    // Lane K (0 to 3) of each 16 bytes in all four of them.
+    template <int K>
+    static Floats spread(Floats v) {
+        return _mm_shuffle_ps(v, v, K * 0x55);
     }
 };
 
@@ -147,10 +155,18 @@ struct Lanes8 {
     [[gnu::target("avx")]] static __m128i both(__m128i a, __m128i b) {
         return _mm_and_si128(a, b);
     }
-    [[gnu::target("avx")]] static __m128i read(const void* block) {
-        __m128i bits;
-        asm volatile("vmovdqa %1, %0" : "=x"(bits) : "m"(*static_cast<const __m128i*>(block)));
+    [[gnu::target("avx")]] static Floats readTwice(const void* block) {
+        Floats bits;
+        asm volatile("vbroadcastf128 %1, %0"
+                     : "=x"(bits)
+                     : "m"(*static_cast<const __m128*>(block)));
         return bits;
+    }
+    [[gnu::target("avx")]] static Floats twice(__m128 v) { return join(v, v); }
+    [[gnu::target("avx")]] static __m128 low(Floats v) { return _mm256_castps256_ps128(v); }
+    template <int K>
+    [[gnu::target("avx")]] static Floats spread(Floats v) {
+        return _mm256_permute_ps(v, K * 0x55);
     }
 
 private:
