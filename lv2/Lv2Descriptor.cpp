@@ -21,8 +21,6 @@ void connectPort(LV2_Handle handle, uint32_t port, void* data) {
 
 void activate(LV2_Handle handle) { pluginOf(handle)->activate(); }
 
-void run(LV2_Handle handle, uint32_t frames) { pluginOf(handle)->run(frames); }
-
 // Nothing is held between activate and deactivate. The hook is there all the
 // same, for hosts that call it without asking.
 void deactivate(LV2_Handle) {}
@@ -32,7 +30,7 @@ void cleanup(LV2_Handle handle) { delete pluginOf(handle); }
 const void* extensionData(const char*) { return nullptr; }
 
 constexpr LV2_Descriptor kDescriptor = {
-    PULSEWANE_LV2_URI, instantiate, connectPort, activate, run, deactivate, cleanup, extensionData,
+    PULSEWANE_LV2_URI, instantiate, connectPort, activate, Lv2Plugin::runHandle, deactivate, cleanup, extensionData,
 };
 
 }  // namespace

@@ -79,7 +79,7 @@ void Lv2Plugin::processPart(uint32_t done, uint32_t frames) {
         const uint32_t n = last - done < kLongestPart ? last - done : kLongestPart;
         // With both syncs on Free the clock is not read: the plain
         // processing is the same, without the call that finds that out.
-        if (synced[0] || synced[1])
+        if (anySynced)
             sound.process(inLeft + done, inRight + done, outLeft + done, outRight + done,
                           static_cast<int32_t>(n), factor, follower.clock());
         else
@@ -145,29 +145,33 @@ void Lv2Plugin::run(uint32_t frames) {
     runTaken(frames);
 }
 
+void Lv2Plugin::runHandle(void* handle, uint32_t frames) {
+    static_cast<Lv2Plugin*>(handle)->run(frames);
+}
+
 inline void Lv2Plugin::runTaken(uint32_t frames) {
     *rateCodeOut = codeValue;
-    const bool audio = frames != 0 && inLeft && inRight && outLeft && outRight;
+    const bool connected = inLeft && inRight && outLeft && outRight;
 
     // A sequence too short to hold one event has nothing to walk.
     if (time && time->atom.size >= sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event) &&
         reader.canRead()) [[unlikely]] {
-        runWithEvents(frames, audio);
+        runWithEvents(frames, frames != 0 && connected);
         return;
     }
     // No event moves the tempo: it is reported before the block, so that
     // the block is the last thing run does.
     *tempoOut = tempoValue;
-    if (!audio) {
-        follower.advance(static_cast<int32_t>(frames));
-        return;
-    }
-    // The usual block (both stages free, no longer than the processing
-    // counts): the song moves on past it before it runs, since the plain
-    // processing reads no clock.
-    if (!synced[0] && !synced[1] && frames <= kLongestPart) [[likely]] {
+    // The usual block (audio connected, both stages free, 1 to kLongestPart
+    // frames, both ends in one compare): the song moves on past it before
+    // it runs, since the plain processing reads no clock.
+    if (connected && !anySynced && frames - 1 < kLongestPart) [[likely]] {
         follower.advance(static_cast<int32_t>(frames));
         sound.process(inLeft, inRight, outLeft, outRight, static_cast<int32_t>(frames), factor);
+        return;
+    }
+    if (!connected || frames == 0) {
+        follower.advance(static_cast<int32_t>(frames));
         return;
     }
     processPart(0, frames);
@@ -186,7 +190,8 @@ inline void Lv2Plugin::runTaken(uint32_t frames) {
         syncTaken[k] = bits;
         const int32_t noteValue = noteValueFromNumber(std::bit_cast<float>(bits));
         sound.setSync(kSyncParameters[k].stage, noteValue);
-        synced[k] = noteValue != kNoteValueFree;
+        anySynced = sound.sync(TremoloPanner::kTremoloStage) != kNoteValueFree ||
+                    sound.sync(TremoloPanner::kPannerStage) != kNoteValueFree;
     }
     runTaken(frames);
 }

@@ -55,6 +55,10 @@ public:
     // is touched and the oscillators stay where they are. Input and output
     // may share buffers.
     void run(uint32_t frames);
+    // run as the descriptor's entry, `handle` an instance: the instance's
+    // run within it, so that a host's call reaches the block with no jump
+    // between.
+    static void runHandle(void* handle, uint32_t frames);
 
     float rateFactor() const { return factor; }
     int32_t rateCode() const { return code; }
@@ -115,8 +119,8 @@ private:
     // The bits of each knob and sync port's value as run last took it: at
     // first those of 0, which the processing starts from (and which is
     // Free for a sync), so that a port that still holds 0 sets nothing. And
-    // whether each sync follows the song; the audio thread's alone.
+    // whether either stage follows the song; the audio thread's alone.
     uint32_t knobTaken[kNumKnobParams] = {};
     uint32_t syncTaken[kNumSyncParams] = {};
-    bool synced[kNumSyncParams] = {};
+    bool anySynced = false;
 };
