@@ -63,8 +63,7 @@ void runSamples(const float* inL, const float* inR, float* outL, float* outR, in
 template <bool Tremolo, bool Panner, int Width>
 [[gnu::noinline]] void groupWithOwnReads(const float* inL, const float* inR, float* outL,
                                          float* outR, const std::atomic<float>* block,
-                                         const float* tremoloEntries,
-                                         const float* pannerEntries) {
+                                         const float* tremoloEntries, const float* pannerEntries) {
     const Shared shared{block[0], block[1], block[2]};
     for (int j = 0; j < Width; ++j) {
         float left = inL[j];
@@ -280,8 +279,8 @@ struct FreeLoops {
         // position is below `below`, all W steps stay in the binade and
         // inside the table, so the lanes past `count` read entries that
         // exist; past it, they read entry 0.
-        auto entries = [table](auto& r, int64_t& position, int64_t& step, int64_t& below,
-                               int count, auto& out) {
+        auto entries = [table](auto& r, int64_t& position, int64_t& step, int64_t& below, int count,
+                               auto& out) {
             using L = std::conditional_t<sizeof(out) == 32, Lanes8, Lanes4>;
             constexpr int point = std::remove_reference_t<decltype(r.run)>::kPoint;
             if (position < below) [[likely]] {
@@ -348,9 +347,9 @@ struct FreeLoops {
     // x86-64.
     template <bool Tremolo, bool Panner>
     [[gnu::noinline, gnu::flatten]] static void fullGroupsOfFour(TremoloPanner& sound,
-                                                                 const float* inL,
-                                                                 const float* inR, float* outL,
-                                                                 float* outR, uint32_t frames) {
+                                                                 const float* inL, const float* inR,
+                                                                 float* outL, float* outR,
+                                                                 uint32_t frames) {
         fullGroups<Lanes4, Tremolo, Panner>(sound, inL, inR, outL, outR, frames);
     }
 
@@ -362,10 +361,9 @@ struct FreeLoops {
     }
 
     template <bool Tremolo, bool Panner, bool Short>
-    [[gnu::noinline, gnu::flatten]] static void groupsOfFour(TremoloPanner& sound,
-                                                             const float* inL, const float* inR,
-                                                             float* outL, float* outR,
-                                                             uint32_t frames) {
+    [[gnu::noinline, gnu::flatten]] static void groupsOfFour(TremoloPanner& sound, const float* inL,
+                                                             const float* inR, float* outL,
+                                                             float* outR, uint32_t frames) {
         const uint32_t done =
             plainGroups<Lanes4, Tremolo, Panner, Short>(sound, inL, inR, outL, outR, frames);
         if (done < frames) [[unlikely]]

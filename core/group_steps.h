@@ -50,8 +50,7 @@ struct GroupValues {
     void take(const std::atomic<float>* block) {
 #if defined(__SANITIZE_THREAD__)
         constexpr auto relaxed = std::memory_order_relaxed;
-        const Floats all = Lanes::twice(_mm_setr_ps(block[0].load(relaxed),
-                                                    block[1].load(relaxed),
+        const Floats all = Lanes::twice(_mm_setr_ps(block[0].load(relaxed), block[1].load(relaxed),
                                                     block[2].load(relaxed), 0.0f));
 #else
         const Floats all = Lanes::readTwice(block);

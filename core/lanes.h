@@ -72,7 +72,7 @@ struct Lanes4 {
     }
     static __m128i both(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
     // One read of the 16 aligned bytes at `block`, of the same kind as
-    // readEquals's, into each 16 bytes of a vector (here its only ones).
+    // readEquals's, into each 16 bytes of a vector (four lanes: the one).
     static Floats readTwice(const void* block) {
         Floats bits;
         asm volatile("movaps %1, %0" : "=x"(bits) : "m"(*static_cast<const __m128*>(block)));

@@ -30,7 +30,8 @@ void cleanup(LV2_Handle handle) { delete pluginOf(handle); }
 const void* extensionData(const char*) { return nullptr; }
 
 constexpr LV2_Descriptor kDescriptor = {
-    PULSEWANE_LV2_URI, instantiate, connectPort, activate, Lv2Plugin::runHandle, deactivate, cleanup, extensionData,
+    PULSEWANE_LV2_URI,    instantiate, connectPort, activate,
+    Lv2Plugin::runHandle, deactivate,  cleanup,     extensionData,
 };
 
 }  // namespace
