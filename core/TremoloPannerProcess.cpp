@@ -179,14 +179,14 @@ struct FreeLoops {
         return true;
     }
 
-    // The tail of a block with W lanes: `tail` frames after `groups` whole
+    // The tail of a block in `Lanes`: `tail` frames after `groups` whole
     // groups, through `group(tag, g, count)`.
-    template <int W, class Group>
+    template <class Lanes, class Group>
     static inline bool tailThrough(int64_t groups, int tail, Group&& group) {
-        if constexpr (W == 8) {
+        if constexpr (Lanes::kWidth == 8) {
             if (tail <= 4) return group(Lanes4{}, groups, tail);
         }
-        return group(std::conditional_t<W == 8, Lanes8, Lanes4>{}, groups, tail);
+        return group(Lanes{}, groups, tail);
     }
 
     // The plain loop for a block with the stages that run compiled in,
@@ -248,7 +248,7 @@ struct FreeLoops {
             if (!group(Lanes{}, g, W)) [[unlikely]]
                 return stopAt(g, W);
         if (Short || tail > 0)
-            if (!tailThrough<W>(groups, tail, group)) [[unlikely]]
+            if (!tailThrough<Lanes>(groups, tail, group)) [[unlikely]]
                 return stopAt(groups, tail);
         if constexpr (Tremolo) tremolo.run.position = tPosition;
         if constexpr (Panner) panner.run.position = pPosition;
@@ -279,9 +279,9 @@ struct FreeLoops {
         // position is below `below`, all W steps stay in the binade and
         // inside the table, so the lanes past `count` read entries that
         // exist; past it, they read entry 0.
-        auto entries = [table](auto& r, int64_t& position, int64_t& step, int64_t& below, int count,
-                               auto& out) {
-            using L = std::conditional_t<sizeof(out) == 32, Lanes8, Lanes4>;
+        auto entries = [table](auto tag, auto& r, int64_t& position, int64_t& step, int64_t& below,
+                               int count, auto& out) {
+            using L = decltype(tag);
             constexpr int point = std::remove_reference_t<decltype(r.run)>::kPoint;
             if (position < below) [[likely]] {
                 readEntries<L, point>(table, position, step, count, out);
@@ -313,8 +313,9 @@ struct FreeLoops {
         auto group = [&](auto tag, int64_t g, int count) {
             using L = decltype(tag);
             GroupEntries<L> e{L::zero(), L::zero()};
-            if constexpr (Tremolo) entries(tremolo, tPosition, tStep, tBelow, count, e.tremolo);
-            if constexpr (Panner) entries(panner, pPosition, pStep, pBelow, count, e.panner);
+            if constexpr (Tremolo)
+                entries(tag, tremolo, tPosition, tStep, tBelow, count, e.tremolo);
+            if constexpr (Panner) entries(tag, panner, pPosition, pStep, pBelow, count, e.panner);
             return inPlace<L>(inL, inR, outL, outR, g, count, W, [&](auto& left, auto& right) {
                 if (readTheSame<Lanes, L, Tremolo, Panner>(block, values.expected)) [[likely]] {
                     mixGroup<Lanes, L, Tremolo, Panner>(values, left, right, e);
@@ -334,7 +335,7 @@ struct FreeLoops {
         };
 
         for (int64_t g = 0; g < groups; ++g) group(Lanes{}, g, W);
-        if (tail > 0) tailThrough<W>(groups, tail, group);
+        if (tail > 0) tailThrough<Lanes>(groups, tail, group);
         if constexpr (Tremolo) tremolo.run.position = tPosition;
         if constexpr (Panner) panner.run.position = pPosition;
     }
