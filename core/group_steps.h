@@ -86,7 +86,13 @@ inline bool readTheSame(const std::atomic<float>* block, __m128i expected) {
 #else
     __m128i equal = Lanes::readEquals(block, expected);
 #pragma GCC unroll 8
-    for (int k = 1; k < K; ++k) equal = Lanes::both(equal, Lanes::readEquals(block, expected));
+    for (int k = 1; k < K; ++k) {
+        equal = Lanes::both(equal, Lanes::readEquals(block, expected));
+        // Left to itself, the compiler makes all the compares first and
+        // keeps each result, which takes the registers the stages' values
+        // need: one at a time, each folded in at once.
+        asm("" : "+x"(equal));
+    }
     constexpr int lanes = (Tremolo ? 1 : 0) | (Panner ? 2 : 0) | 4;
     return (_mm_movemask_ps(_mm_castsi128_ps(equal)) & lanes) == lanes;
 #endif
