@@ -70,8 +70,8 @@ public:
         const uint32_t changes = courseChanges.load(std::memory_order_acquire);
         const uint64_t rest = uint64_t{std::bit_cast<uint32_t>(rateFactor)} | kPlanned;
         if (frames > 0 && changes == course.changes && rest == course.rest) [[likely]] {
-            course.loops[frames < course.width ? 1 : 0](*this, inL, inR, outL, outR,
-                                                        static_cast<uint32_t>(frames));
+            course.loops[blockShape(frames, course.width)](*this, inL, inR, outL, outR,
+                                                           static_cast<uint32_t>(frames));
             return;
         }
         // The count and factor this block is planned for.
@@ -116,18 +116,29 @@ private:
     friend struct FreeLoops;
     using Loop = void (*)(TremoloPanner&, const float*, const float*, float*, float*, uint32_t);
 
+    // The loops of each width and stages come in three shapes, by the
+    // block's length against the group's `width` (4 or 8): whole groups
+    // only, whole groups and a tail, or shorter than a group. Each keeps
+    // at hand only what its blocks need.
+    static constexpr int32_t kWholeGroups = 0;
+    static constexpr int32_t kGroupsAndTail = 1;
+    static constexpr int32_t kShorterThanAGroup = 2;
+    static int32_t blockShape(int32_t frames, int32_t width) {
+        if (frames < width) return kShorterThanAGroup;
+        return (frames & (width - 1)) != 0 ? kGroupsAndTail : kWholeGroups;
+    }
+
     // A free block's way through, kept for the blocks after it while
     // nothing that decides it changes: the speeds (their bits), whether
     // each depth is above 0 (which stages run, given the speeds) and the
     // rate factor. The knobs' setters count every change of the first two
     // in `courseChanges`; the course holds the count and the factor's bits
     // (with a mark that it is planned) it was planned for, the loops it
-    // chose for blocks of a group or more and for shorter ones, and the
-    // group's width.
+    // chose for each shape of block, and the group's width.
     struct Course {
         uint32_t changes = 0;
         uint64_t rest = 0;
-        Loop loops[2] = {};
+        Loop loops[3] = {};
         int32_t width = 0;
     };
     static constexpr uint64_t kPlanned = uint64_t{1} << 32;

@@ -136,11 +136,14 @@ std::atomic<int32_t> lanesInUse{processorHasAvx ? Lanes8::kWidth : Lanes4::kWidt
 //
 // A group of samples at a time: its table reads, its values' reads, then
 // its arithmetic, in vector registers. The frames past the last whole group
-// (the tail) are one more group: loaded with silence in the lanes past
-// them, computed as any group, and only they are stored, the oscillators
-// moved on by exactly as many steps. Each of those frames thus gets the
-// very sums and products a whole group's frame gets, and nothing is read or
-// written past the caller's blocks.
+// (the tail) are one more group. In a block of a group or more it is the
+// whole group that ends with the block, which overlaps the one before it
+// and gives the frames they share the same bits again. In a shorter block,
+// and in the full loop, it is loaded with silence in the lanes past the
+// tail and only the tail is stored. Either way the oscillators move on by
+// exactly the block's steps, each frame gets the very sums and products a
+// whole group's frame gets, and nothing is read or written past the
+// caller's blocks.
 //
 // Each block first tries the plain loop, which has no call in it: it takes
 // a block whose runs stay in their binades and inside the table to its end,
@@ -190,22 +193,26 @@ struct FreeLoops {
     }
 
     // The plain loop for a block with the stages that run compiled in,
-    // their runs prepared: the frame from which the full loop is to take
-    // the block, or `frames` when it is done. `Short` for a block shorter
-    // than a group, which has only the tail to take and keeps less at hand.
-    template <class Lanes, bool Tremolo, bool Panner, bool Short>
+    // their runs prepared, of the block shape `Shape`
+    // (TremoloPanner::blockShape): the frame from which the full loop is to
+    // take the block, or `frames` when it is done.
+    template <class Lanes, bool Tremolo, bool Panner, int32_t Shape>
     static inline uint32_t plainGroups(TremoloPanner& sound, const float* inL, const float* inR,
                                        float* outL, float* outR, uint32_t frames) {
         using namespace group_steps;
         constexpr int W = Lanes::kWidth;
         constexpr int tPoint = UlpRun<TremoloPanner::kTremoloTableSize>::kPoint;
         constexpr int pPoint = UlpRun<TremoloPanner::kPannerTableSize>::kPoint;
+        constexpr bool Short = Shape == TremoloPanner::kShorterThanAGroup;
+        constexpr bool Tail = Shape == TremoloPanner::kGroupsAndTail;
         const int64_t groups = Short ? 0 : frames / W;
-        const int tail = static_cast<int>(Short ? frames : frames % W);
-        // The steps the block's groups take, the tail's whole: while the
-        // position after the last of them is below the run's end, every
-        // group's lanes read entries inside the run.
-        const int64_t steps = Short ? W : (int64_t{frames} + (W - 1)) & ~int64_t{W - 1};
+        const int tail = Shape == TremoloPanner::kWholeGroups ? 0
+                         : Short                              ? static_cast<int>(frames)
+                                                              : static_cast<int>(frames % W);
+        // The steps the block's groups read, a short block's whole group:
+        // while the position after the last of them is below the run's
+        // end, every group's lanes read entries inside the run.
+        const int64_t steps = Short ? W : int64_t{frames};
         auto& tremolo = sound.tremolo;
         auto& panner = sound.panner;
         if constexpr (Tremolo)
@@ -244,12 +251,51 @@ struct FreeLoops {
             return static_cast<uint32_t>(W * g);
         };
 
-        for (int64_t g = 0; g < groups; ++g)
+        // With a tail, the last whole group is taken after the loop, so
+        // that the block's last group can read its input before it writes.
+        const int64_t looped = Tail ? groups - 1 : groups;
+        for (int64_t g = 0; g < looped; ++g)
             if (!group(Lanes{}, g, W)) [[unlikely]]
                 return stopAt(g, W);
-        if (Short || tail > 0)
-            if (!tailThrough<Lanes>(groups, tail, group)) [[unlikely]]
-                return stopAt(groups, tail);
+        if constexpr (Short) {
+            if (!tailThrough<Lanes>(0, tail, group)) [[unlikely]]
+                return stopAt(0, tail);
+        } else if constexpr (Tail) {
+            // A block of a group or more ends in a whole group that takes
+            // its last frames, so that no lane of it is loaded or stored
+            // masked: it overlaps the group before, and computes the frames
+            // they share again from the same input, entries and values,
+            // which gives the same bits. Its input is read before the group
+            // before writes, as the output may be the input's buffers.
+            const auto lastLeft = Lanes::load(inL + frames - W);
+            const auto lastRight = Lanes::load(inR + frames - W);
+            if (!group(Lanes{}, groups - 1, W)) [[unlikely]]
+                return stopAt(groups - 1, W);
+            // That group, in the lanes `tag` names, ending with the tail's
+            // `count` frames: false where its reads disagree with the
+            // values', the runs then left where the tail starts.
+            auto last = [&](auto tag, int64_t, int count) {
+                using L = decltype(tag);
+                constexpr int K = L::kWidth;
+                const int64_t again = K - count;
+                int64_t t = tPosition - again * tStep;
+                int64_t p = pPosition - again * pStep;
+                GroupEntries<L> e{L::zero(), L::zero()};
+                if constexpr (Tremolo) readEntries<L, tPoint>(table, t, tStep, K, e.tremolo);
+                if constexpr (Panner) readEntries<L, pPoint>(table, p, pStep, K, e.panner);
+                auto left = Lanes::template lastAs<L>(lastLeft);
+                auto right = Lanes::template lastAs<L>(lastRight);
+                if (!readTheSame<Lanes, L, Tremolo, Panner>(block, values.expected)) return false;
+                mixGroup<Lanes, L, Tremolo, Panner>(values, left, right, e);
+                L::store(outL + frames - K, left);
+                L::store(outR + frames - K, right);
+                tPosition = t;
+                pPosition = p;
+                return true;
+            };
+            if (!tailThrough<Lanes>(groups, tail, last)) [[unlikely]]
+                return stopAt(groups, 0);
+        }
         if constexpr (Tremolo) tremolo.run.position = tPosition;
         if constexpr (Panner) panner.run.position = pPosition;
         return frames;
@@ -361,23 +407,23 @@ struct FreeLoops {
         fullGroups<Lanes8, Tremolo, Panner>(sound, inL, inR, outL, outR, frames);
     }
 
-    template <bool Tremolo, bool Panner, bool Short>
+    template <bool Tremolo, bool Panner, int32_t Shape>
     [[gnu::noinline, gnu::flatten]] static void groupsOfFour(TremoloPanner& sound, const float* inL,
                                                              const float* inR, float* outL,
                                                              float* outR, uint32_t frames) {
         const uint32_t done =
-            plainGroups<Lanes4, Tremolo, Panner, Short>(sound, inL, inR, outL, outR, frames);
+            plainGroups<Lanes4, Tremolo, Panner, Shape>(sound, inL, inR, outL, outR, frames);
         if (done < frames) [[unlikely]]
             fullGroupsOfFour<Tremolo, Panner>(sound, inL + done, inR + done, outL + done,
                                               outR + done, frames - done);
     }
 
-    template <bool Tremolo, bool Panner, bool Short>
+    template <bool Tremolo, bool Panner, int32_t Shape>
     [[gnu::noinline, gnu::flatten, gnu::target("avx")]] static void groupsOfEight(
         TremoloPanner& sound, const float* inL, const float* inR, float* outL, float* outR,
         uint32_t frames) {
         const uint32_t done =
-            plainGroups<Lanes8, Tremolo, Panner, Short>(sound, inL, inR, outL, outR, frames);
+            plainGroups<Lanes8, Tremolo, Panner, Shape>(sound, inL, inR, outL, outR, frames);
         if (done < frames) [[unlikely]]
             fullGroupsOfEight<Tremolo, Panner>(sound, inL + done, inR + done, outL + done,
                                                outR + done, frames - done);
@@ -387,18 +433,18 @@ struct FreeLoops {
 #endif
 
     using Loop = TremoloPanner::Loop;
-    template <bool Tremolo, bool Panner, bool Short>
-    static constexpr Loop kEight = kEightLanesBuilt ? groupsOfEight<Tremolo, Panner, Short>
-                                                    : groupsOfFour<Tremolo, Panner, Short>;
+    template <bool Tremolo, bool Panner, int32_t Shape>
+    static constexpr Loop kEight = kEightLanesBuilt ? groupsOfEight<Tremolo, Panner, Shape>
+                                                    : groupsOfFour<Tremolo, Panner, Shape>;
     // By width (four lanes, eight), by the stages that run (the tremolo,
-    // the panner, both) and by whether the block is shorter than a group.
-    static constexpr Loop kLoops[2][3][2] = {
-        {{groupsOfFour<true, false, false>, groupsOfFour<true, false, true>},
-         {groupsOfFour<false, true, false>, groupsOfFour<false, true, true>},
-         {groupsOfFour<true, true, false>, groupsOfFour<true, true, true>}},
-        {{kEight<true, false, false>, kEight<true, false, true>},
-         {kEight<false, true, false>, kEight<false, true, true>},
-         {kEight<true, true, false>, kEight<true, true, true>}},
+    // the panner, both) and by the block's shape.
+    static constexpr Loop kLoops[2][3][3] = {
+        {{groupsOfFour<true, false, 0>, groupsOfFour<true, false, 1>, groupsOfFour<true, false, 2>},
+         {groupsOfFour<false, true, 0>, groupsOfFour<false, true, 1>, groupsOfFour<false, true, 2>},
+         {groupsOfFour<true, true, 0>, groupsOfFour<true, true, 1>, groupsOfFour<true, true, 2>}},
+        {{kEight<true, false, 0>, kEight<true, false, 1>, kEight<true, false, 2>},
+         {kEight<false, true, 0>, kEight<false, true, 1>, kEight<false, true, 2>},
+         {kEight<true, true, 0>, kEight<true, true, 1>, kEight<true, true, 2>}},
     };
 };
 
@@ -462,12 +508,11 @@ void TremoloPanner::processAnew(const float* inL, const float* inR, float* outL,
     const int32_t stages = (tremoloRuns ? 1 : 0) + (pannerRuns ? 2 : 0) - 1;
     const int32_t lanes = lanesInUse.load(relaxed);
     const int32_t wide = lanes == Lanes8::kWidth ? 1 : 0;
-    const Loop(&loops)[2] = FreeLoops::kLoops[wide][stages];
+    const Loop(&loops)[3] = FreeLoops::kLoops[wide][stages];
     if ((!tremoloRuns || tremolo.runLeads()) && (!pannerRuns || panner.runLeads())) {
         course.rest |= kPlanned;
-        course.loops[0] = loops[0];
-        course.loops[1] = loops[1];
+        for (int32_t shape = 0; shape < 3; ++shape) course.loops[shape] = loops[shape];
         course.width = lanes;
     }
-    loops[frames < lanes ? 1 : 0](*this, inL, inR, outL, outR, static_cast<uint32_t>(frames));
+    loops[blockShape(frames, lanes)](*this, inL, inR, outL, outR, static_cast<uint32_t>(frames));
 }

@@ -23,6 +23,10 @@ struct Lanes4 {
     static Floats as(Floats v) {
         return v;
     }
+    template <class L>
+    static Floats lastAs(Floats v) {
+        return v;
+    }
     static Floats zero() { return _mm_setzero_ps(); }
     static Floats load(const float* p) { return _mm_loadu_ps(p); }
     static void store(float* p, Floats v) { _mm_storeu_ps(p, v); }
@@ -101,6 +105,14 @@ struct Lanes8 {
             return v;
         else
             return _mm256_castps256_ps128(v);
+    }
+    // v's last lanes in L's: itself, or its lanes 4 to 7 as four lanes.
+    template <class L>
+    [[gnu::target("avx")]] static typename L::Floats lastAs(Floats v) {
+        if constexpr (L::kWidth == kWidth)
+            return v;
+        else
+            return _mm256_extractf128_ps(v, 1);
     }
     [[gnu::target("avx")]] static Floats load(const float* p) { return _mm256_loadu_ps(p); }
     [[gnu::target("avx")]] static void store(float* p, Floats v) { _mm256_storeu_ps(p, v); }

@@ -32,15 +32,18 @@ TEST_P(AtEachWidth, EverySampleUsesAMixThatWasSetWhileTheBlockRan) {
             effect.setParameter(kMix, mixes[n & 1]);
     });
 
-    const int32_t frames = 509;
-    std::vector<float> inL(frames), inR(frames), outL(frames), outR(frames);
-    for (int32_t i = 0; i < frames; ++i) {
+    const int32_t longest = 509;
+    std::vector<float> inL(longest), inR(longest), outL(longest), outR(longest);
+    for (int32_t i = 0; i < longest; ++i) {
         inL[i] = 0.9f - 0.003f * i;
         inR[i] = -0.4f + 0.002f * i;
     }
     ReferenceState state;
     int32_t unexplained = 0, mixed = 0;
-    for (int32_t block = 0; block < 200; ++block) {
+    // Long blocks, then short ones with a tail, in which a flip falls
+    // between a block's last two groups far more often.
+    for (int32_t block = 0; block < 16200; ++block) {
+        const int32_t frames = block < 200 ? longest : block < 8200 ? 13 : 9;
         float* in[2] = {inL.data(), inR.data()};
         float* out[2] = {outL.data(), outR.data()};
         effect.processReplacing(in, out, frames);
