@@ -34,14 +34,28 @@ Lv2Plugin::Lv2Plugin(double sampleRate, const LV2_Feature* const* features)
 
 void Lv2Plugin::connect(uint32_t port, void* data) {
     switch (port) {
-        case kPortInLeft: inLeft = static_cast<const float*>(data); break;
-        case kPortInRight: inRight = static_cast<const float*>(data); break;
-        case kPortOutLeft: outLeft = static_cast<float*>(data); break;
-        case kPortOutRight: outRight = static_cast<float*>(data); break;
+        case kPortInLeft:
+            inLeft = static_cast<const float*>(data);
+            decideBlockWay();
+            break;
+        case kPortInRight:
+            inRight = static_cast<const float*>(data);
+            decideBlockWay();
+            break;
+        case kPortOutLeft:
+            outLeft = static_cast<float*>(data);
+            decideBlockWay();
+            break;
+        case kPortOutRight:
+            outRight = static_cast<float*>(data);
+            decideBlockWay();
+            break;
         case kPortRateCode: rateCodeOut = data ? static_cast<float*>(data) : &discarded[0]; break;
         case kPortTremoloSync: connectValue(syncs[0], heldSyncs[0], syncTaken[0], data); break;
         case kPortPannerSync: connectValue(syncs[1], heldSyncs[1], syncTaken[1], data); break;
-        case kPortTime: time = static_cast<const LV2_Atom_Sequence*>(data); break;
+        case kPortTime:
+            time = reader.canRead() ? static_cast<const LV2_Atom_Sequence*>(data) : nullptr;
+            break;
         case kPortHostTempo: tempoOut = data ? static_cast<float*>(data) : &discarded[1]; break;
         default:
             if (int32_t knob = knobOfPort(port); knob >= 0)
@@ -51,6 +65,11 @@ void Lv2Plugin::connect(uint32_t port, void* data) {
 }
 
 void Lv2Plugin::activate() { sound.restartOscillators(); }
+
+void Lv2Plugin::decideBlockWay() {
+    audioConnected = inLeft && inRight && outLeft && outRight;
+    plainBlocks = audioConnected && !anySynced;
+}
 
 namespace {
 
@@ -151,12 +170,11 @@ void Lv2Plugin::runHandle(void* handle, uint32_t frames) {
 
 inline void Lv2Plugin::runTaken(uint32_t frames) {
     *rateCodeOut = codeValue;
-    const bool connected = inLeft && inRight && outLeft && outRight;
 
     // A sequence too short to hold one event has nothing to walk.
-    if (time && time->atom.size >= sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event) &&
-        reader.canRead()) [[unlikely]] {
-        runWithEvents(frames, frames != 0 && connected);
+    if (time && time->atom.size >= sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event))
+        [[unlikely]] {
+        runWithEvents(frames, frames != 0 && audioConnected);
         return;
     }
     // No event moves the tempo: it is reported before the block, so that
@@ -165,12 +183,12 @@ inline void Lv2Plugin::runTaken(uint32_t frames) {
     // The usual block (audio connected, both stages free, 1 to kLongestPart
     // frames, both ends in one compare): the song moves on past it before
     // it runs, since the plain processing reads no clock.
-    if (connected && !anySynced && frames - 1 < kLongestPart) [[likely]] {
+    if (plainBlocks && frames - 1 < kLongestPart) [[likely]] {
         follower.advance(static_cast<int32_t>(frames));
         sound.process(inLeft, inRight, outLeft, outRight, static_cast<int32_t>(frames), factor);
         return;
     }
-    if (!connected || frames == 0) {
+    if (!audioConnected || frames == 0) {
         follower.advance(static_cast<int32_t>(frames));
         return;
     }
@@ -192,6 +210,7 @@ inline void Lv2Plugin::runTaken(uint32_t frames) {
         sound.setSync(kSyncParameters[k].stage, noteValue);
         anySynced = sound.sync(TremoloPanner::kTremoloStage) != kNoteValueFree ||
                     sound.sync(TremoloPanner::kPannerStage) != kNoteValueFree;
+        decideBlockWay();
     }
     runTaken(frames);
 }

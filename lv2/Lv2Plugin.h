@@ -81,6 +81,8 @@ private:
     // integer, so a longer block (no host sends one) goes in pieces.
     static constexpr uint32_t kLongestPart = 1u << 30;
     void processPart(uint32_t done, uint32_t frames);
+    // audioConnected and plainBlocks from the audio ports and anySynced.
+    void decideBlockWay();
     // A run whose transport port holds events: the block cut at them.
     void runWithEvents(uint32_t frames, bool audio);
     // The transport port's events taken, the frames before each processed
@@ -110,6 +112,8 @@ private:
     const float* knobs[kNumKnobParams];
     float* rateCodeOut;
     const float* syncs[kNumSyncParams];
+    // The transport port, or null where its events cannot be understood
+    // (no urid:map): a run then never looks at it.
     const LV2_Atom_Sequence* time = nullptr;
     float* tempoOut;
     float heldKnobs[kNumKnobParams] = {};
@@ -123,4 +127,9 @@ private:
     uint32_t knobTaken[kNumKnobParams] = {};
     uint32_t syncTaken[kNumSyncParams] = {};
     bool anySynced = false;
+    // Whether all four audio ports are connected, and whether a block may
+    // take the usual way (audio connected and both stages free): kept where
+    // either changes, so that a run tests one flag.
+    bool audioConnected = false;
+    bool plainBlocks = false;
 };
