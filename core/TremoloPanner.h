@@ -123,6 +123,7 @@ private:
     static constexpr int32_t kWholeGroups = 0;
     static constexpr int32_t kGroupsAndTail = 1;
     static constexpr int32_t kShorterThanAGroup = 2;
+    static constexpr int32_t kBlockShapes = 3;
     static int32_t blockShape(int32_t frames, int32_t width) {
         if (frames < width) return kShorterThanAGroup;
         return (frames & (width - 1)) != 0 ? kGroupsAndTail : kWholeGroups;
@@ -138,7 +139,7 @@ private:
     struct Course {
         uint32_t changes = 0;
         uint64_t rest = 0;
-        Loop loops[3] = {};
+        Loop loops[kBlockShapes] = {};
         int32_t width = 0;
     };
     static constexpr uint64_t kPlanned = uint64_t{1} << 32;

@@ -437,8 +437,9 @@ struct FreeLoops {
     static constexpr Loop kEight = kEightLanesBuilt ? groupsOfEight<Tremolo, Panner, Shape>
                                                     : groupsOfFour<Tremolo, Panner, Shape>;
     // By width (four lanes, eight), by the stages that run (the tremolo,
-    // the panner, both) and by the block's shape.
-    static constexpr Loop kLoops[2][3][3] = {
+    // the panner, both) and by the block's shape (its value in
+    // TremoloPanner: whole groups, groups and a tail, shorter than a group).
+    static constexpr Loop kLoops[2][3][TremoloPanner::kBlockShapes] = {
         {{groupsOfFour<true, false, 0>, groupsOfFour<true, false, 1>, groupsOfFour<true, false, 2>},
          {groupsOfFour<false, true, 0>, groupsOfFour<false, true, 1>, groupsOfFour<false, true, 2>},
          {groupsOfFour<true, true, 0>, groupsOfFour<true, true, 1>, groupsOfFour<true, true, 2>}},
@@ -508,10 +509,10 @@ void TremoloPanner::processAnew(const float* inL, const float* inR, float* outL,
     const int32_t stages = (tremoloRuns ? 1 : 0) + (pannerRuns ? 2 : 0) - 1;
     const int32_t lanes = lanesInUse.load(relaxed);
     const int32_t wide = lanes == Lanes8::kWidth ? 1 : 0;
-    const Loop(&loops)[3] = FreeLoops::kLoops[wide][stages];
+    const Loop(&loops)[kBlockShapes] = FreeLoops::kLoops[wide][stages];
     if ((!tremoloRuns || tremolo.runLeads()) && (!pannerRuns || panner.runLeads())) {
         course.rest |= kPlanned;
-        for (int32_t shape = 0; shape < 3; ++shape) course.loops[shape] = loops[shape];
+        for (int32_t shape = 0; shape < kBlockShapes; ++shape) course.loops[shape] = loops[shape];
         course.width = lanes;
     }
     loops[blockShape(frames, lanes)](*this, inL, inR, outL, outR, static_cast<uint32_t>(frames));
