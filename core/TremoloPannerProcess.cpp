@@ -206,9 +206,7 @@ struct FreeLoops {
         constexpr bool Short = Shape == TremoloPanner::kShorterThanAGroup;
         constexpr bool Tail = Shape == TremoloPanner::kGroupsAndTail;
         const int64_t groups = Short ? 0 : frames / W;
-        const int tail = Shape == TremoloPanner::kWholeGroups ? 0
-                         : Short                              ? static_cast<int>(frames)
-                                                              : static_cast<int>(frames % W);
+        const int tail = static_cast<int>(Short ? frames : frames % W);
         // The steps the block's groups read, a short block's whole group:
         // while the position after the last of them is below the run's
         // end, every group's lanes read entries inside the run.
